@@ -1,0 +1,3 @@
+#include "audio/Music.h"
+
+float Music::spectrum[512] = {};

@@ -67,7 +67,8 @@ void CreatorRegistry::writeObject(std::ostream& out, Ref<Streamable> object)
 {
     if (!object)
         throw std::bad_typeid();
-    writeString(out, nameOf(typeid(*object)));
+    const Streamable& dynamic = *object;
+    writeString(out, nameOf(typeid(dynamic)));
     object->write(out);
 }
 

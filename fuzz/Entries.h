@@ -1,0 +1,18 @@
+#pragma once
+// How the program feeds untrusted bytes to each of its readers. The fuzz
+// targets and the regression test call these; each returns normally when the
+// reader accepted or rejected the input with the expected std::runtime_error.
+#include <cstddef>
+#include <cstdint>
+
+namespace Fuzz {
+
+// Registers every archive class of the program, as loading does.
+void registerEverything();
+
+// The bytes as a plain archive, read through Core::PPCFormat.
+void archive(const uint8_t* data, size_t size);
+// The bytes as the file "demo.ppz", opened as the program opens it.
+void compressedArchive(const uint8_t* data, size_t size);
+
+} // namespace Fuzz

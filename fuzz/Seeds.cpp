@@ -1,0 +1,71 @@
+// fuzz_seeds <dir>: writes a small seed corpus for every fuzz target into
+// <dir>/<target>/, made with the program's own writers.
+#include "core/CreatorRegistry.h"
+#include "core/PPCFormat.h"
+#include "core/Property.h"
+#include "fuzz/Entries.h"
+
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void save(const fs::path& dir, const std::string& name, const std::string& bytes)
+{
+    fs::create_directories(dir);
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+}
+
+std::string gzipped(const std::string& bytes)
+{
+    uLongf size = compressBound(static_cast<uLong>(bytes.size())) + 32;
+    std::string out(size, '\0');
+    z_stream z{};
+    deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+std::string sampleArchive()
+{
+    Core::PPCFormat format;
+    const char* names[] = {"logo.png", "track.efx", "music.ogg"};
+    for (const char* name : names) {
+        Core::Ref<Core::Resource> r(new Core::Resource);
+        r->setName(name);
+        r->add(Core::Ref<Core::Property>(new Core::StringProperty("Type", "png")));
+        r->add(Core::Ref<Core::Property>(new Core::IntegerProperty("Height", 12)));
+        r->setData(name, 5);
+        format.addEntry(r);
+    }
+    std::ostringstream out;
+    format.write(out);
+    return out.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 2;
+    const fs::path root = argv[1];
+    Fuzz::registerEverything();
+    const std::string archive = sampleArchive();
+    save(root / "archive", "three-resources.ppc", archive);
+    save(root / "compressed_archive", "three-resources.ppz", gzipped(archive));
+    save(root / "compressed_archive", "plain.ppc", archive);
+    return 0;
+}

@@ -1,0 +1,26 @@
+#include "image/Image1D.h"
+
+#include <algorithm>
+
+namespace Img {
+
+void Image1D::allocate(int32_t w, int32_t f)
+{
+    setFormat(f);
+    bpp = bytesPerPixel(f);
+    width = std::max(w, 0);
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(bpp), 0);
+}
+
+void Image1D::setPixel(int32_t x, uint32_t value)
+{
+    if (contains(x))
+        storePixel(&pixels[static_cast<size_t>(x) * static_cast<size_t>(bpp)], bpp, value);
+}
+
+uint32_t Image1D::getPixel(int32_t x) const
+{
+    return contains(x) ? loadPixel(&pixels[static_cast<size_t>(x) * static_cast<size_t>(bpp)], bpp) : 0;
+}
+
+} // namespace Img

@@ -16,9 +16,9 @@ void EnumVariable::evaluate(float time, Value* out)
         return;
     const int32_t last = static_cast<int32_t>(enumerators.size()) - 1;
     const Enumerator& e = enumerators[static_cast<size_t>(std::clamp(saturatingInt(std::floor(result)), 0, last))];
-    if (auto* v = dynamic_cast<IntegerValue*>(out)) {
+    if (auto* v = valueAs<IntegerValue>(out)) {
         v->value = e.second;
-    } else if (auto* ev = dynamic_cast<EnumValue*>(out)) {
+    } else if (auto* ev = valueAs<EnumValue>(out)) {
         ev->name = e.first;
         ev->value = e.second;
     }

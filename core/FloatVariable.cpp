@@ -7,7 +7,7 @@ void FloatVariable::evaluate(float time, Value* out)
     if (envelope)
         value = envelope->evaluate(time);
     const float result = combine(0, value, time);
-    if (auto* v = dynamic_cast<FloatValue*>(out))
+    if (auto* v = valueAs<FloatValue>(out))
         v->value = result;
 }
 

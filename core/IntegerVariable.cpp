@@ -11,7 +11,7 @@ void IntegerVariable::evaluate(float time, Value* out)
     if (envelope)
         value = saturatingInt(std::floor(envelope->evaluate(time)));
     const float result = combine(0, static_cast<float>(value), time);
-    if (auto* v = dynamic_cast<IntegerValue*>(out))
+    if (auto* v = valueAs<IntegerValue>(out))
         v->value = saturatingInt(std::floor(result));
 }
 

@@ -6,7 +6,7 @@ namespace Core {
 
 void StringVariable::evaluate(float, Value* out)
 {
-    if (auto* v = dynamic_cast<StringValue*>(out))
+    if (auto* v = valueAs<StringValue>(out))
         v->value = value;
 }
 

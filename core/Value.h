@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 namespace Core {
 
@@ -47,5 +48,12 @@ public:
     std::string name;
     int32_t value = 0;
 };
+
+// out as a T when it is exactly one (the value classes are final), else null.
+template <class T>
+T* valueAs(Value* out)
+{
+    return out && typeid(*out) == typeid(T) ? static_cast<T*>(out) : nullptr;
+}
 
 } // namespace Core

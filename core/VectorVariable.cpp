@@ -27,7 +27,7 @@ void VectorVariable<Vector, Envelope, VectorValue, N>::evaluate(float time, Valu
     Vector result = value;
     for (size_t i = 0; i < N; ++i)
         component(result, i) = this->combine(i, component(result, i), time);
-    if (auto* v = dynamic_cast<VectorValue*>(out))
+    if (auto* v = valueAs<VectorValue>(out))
         for (size_t i = 0; i < N; ++i)
             component(*v, i) = component(result, i);
 }

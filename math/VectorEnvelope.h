@@ -23,7 +23,12 @@ public:
     }
 
     const Core::Ref<Envelope>& getComponent(size_t i) const { return components.at(i); }
-    void setComponent(size_t i, Core::Ref<Envelope> envelope) { components.at(i) = std::move(envelope); }
+    // A null envelope is ignored: every component always has one.
+    void setComponent(size_t i, Core::Ref<Envelope> envelope)
+    {
+        if (envelope)
+            components.at(i) = std::move(envelope);
+    }
 
     void shiftTimes(float offset)
     {

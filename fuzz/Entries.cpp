@@ -3,6 +3,10 @@
 #include "core/CoreCreators.h"
 #include "core/CreatorRegistry.h"
 #include "core/PPCFormat.h"
+#include "core/SEL.h"
+#include "image/ImageManager.h"
+#include "image/PixelFormat.h"
+#include "math/MathCreators.h"
 
 #include <unistd.h>
 
@@ -18,7 +22,20 @@ void registerEverything()
 {
     Core::CreatorRegistry::instance();
     Core::registerCoreCreators();
+    Math::registerCreators();
+    Img::ImageManager::instance();
 }
+
+namespace {
+
+// Drops what loading filed into the global libraries, as unloading does.
+void unload()
+{
+    Img::ImageManager::destroy();
+    Img::ImageManager::instance();
+}
+
+} // namespace
 
 void archive(const uint8_t* data, size_t size)
 {
@@ -28,6 +45,7 @@ void archive(const uint8_t* data, size_t size)
         format.read(in);
     } catch (const std::runtime_error&) {
     }
+    unload();
 }
 
 void compressedArchive(const uint8_t* data, size_t size)
@@ -43,6 +61,36 @@ void compressedArchive(const uint8_t* data, size_t size)
     } catch (const std::runtime_error&) {
     }
     std::remove(path.c_str());
+    unload();
+}
+
+} // namespace Fuzz
+
+namespace Fuzz {
+
+void expression(const uint8_t* data, size_t size)
+{
+    Core::Ref<Core::SEL> sel(new Core::SEL);
+    try {
+        sel->parse(std::string(reinterpret_cast<const char*>(data), size));
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    for (float t : {0.0f, 0.5f, 1.0f, -3.0f, 1e30f})
+        (void)sel->evaluate(t);
+}
+
+void picture(const char* resourceName, const uint8_t* data, size_t size)
+{
+    Core::Ref<Core::Resource> resource(new Core::Resource);
+    resource->setName(resourceName);
+    resource->setData(data, static_cast<uint32_t>(size));
+    Img::ImageManager& manager = Img::ImageManager::instance();
+    for (int32_t format = 0; format <= 10; ++format)
+        manager.load2D(resource, format);
+    manager.load1D(resource, 8);
+    // Keep the manager from accumulating every decoded picture.
+    Img::ImageManager::destroy();
 }
 
 } // namespace Fuzz

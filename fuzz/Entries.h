@@ -14,5 +14,10 @@ void registerEverything();
 void archive(const uint8_t* data, size_t size);
 // The bytes as the file "demo.ppz", opened as the program opens it.
 void compressedArchive(const uint8_t* data, size_t size);
+// The bytes as the text of an expression, parsed and evaluated.
+void expression(const uint8_t* data, size_t size);
+// The bytes as a picture resource of the given name, decoded into every
+// pixel format.
+void picture(const char* resourceName, const uint8_t* data, size_t size);
 
 } // namespace Fuzz

@@ -1,5 +1,6 @@
-// fuzz_seeds <dir>: writes a small seed corpus for every fuzz target into
-// <dir>/<target>/, made with the program's own writers.
+// fuzz_seeds <dir>: writes a small seed corpus for the archive and expression
+// targets into <dir>/<target>/, made with the program's own writers. Pictures
+// already in <dir>/png/ join the archives as image resources.
 #include "core/CreatorRegistry.h"
 #include "core/PPCFormat.h"
 #include "core/Property.h"
@@ -38,9 +39,25 @@ std::string gzipped(const std::string& bytes)
     return out;
 }
 
-std::string sampleArchive()
+std::string fileBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string sampleArchive(const fs::path& pictures)
 {
     Core::PPCFormat format;
+    if (fs::exists(pictures))
+        for (const auto& entry : fs::directory_iterator(pictures)) {
+            const std::string bytes = fileBytes(entry.path());
+            Core::Ref<Core::Resource> r = Core::dynamicCast<Core::Resource>(
+                Core::CreatorRegistry::instance().create("ImageResource"));
+            r->setName(entry.path().filename().string());
+            r->setData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            format.addEntry(r);
+            break;
+        }
     const char* names[] = {"logo.png", "track.efx", "music.ogg"};
     for (const char* name : names) {
         Core::Ref<Core::Resource> r(new Core::Resource);
@@ -63,9 +80,19 @@ int main(int argc, char** argv)
         return 2;
     const fs::path root = argv[1];
     Fuzz::registerEverything();
-    const std::string archive = sampleArchive();
+    const std::string archive = sampleArchive(root / "png");
     save(root / "archive", "three-resources.ppc", archive);
     save(root / "compressed_archive", "three-resources.ppz", gzipped(archive));
     save(root / "compressed_archive", "plain.ppc", archive);
+    const char* expressions[] = {
+        "sin(time*2)+0.5",
+        "if time<=2 then 1 else abs(cos(time)) endif",
+        "fft(3)*pi^2%e",
+        "log(4)/zero-1e3+.5",
+        "deg(sqrt(floor(time)))",
+    };
+    int i = 0;
+    for (const char* e : expressions)
+        save(root / "expression", "e" + std::to_string(i++), e);
     return 0;
 }

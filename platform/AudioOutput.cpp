@@ -68,6 +68,10 @@ private:
 
 struct AudioOutput::State {
     SDL_AudioDeviceID device = 0;
+    // Without a device, and on the silent driver, whose pace is only
+    // approximate, the wall clock times playback and the stream is decoded
+    // when its spectrum is asked for.
+    bool wallClock = true;
     int bufferFrames = 0;
     std::unique_ptr<Spectrum> spectrum;
     // The mono mix of the latest frames handed to the device, by frame number.
@@ -79,8 +83,8 @@ struct AudioOutput::State {
     bool playing = false;
     bool streamEnded = false;
 
-    // Device frames handed to the device since it opened, and when the last
-    // buffer went.
+    // Device frames handed to the device (or, on the wall clock, decoded)
+    // since it opened, and when the last buffer went.
     int64_t delivered = 0;
     Clock::time_point lastFill = Clock::now();
     // The latest play or seek: the stream frame it went to, the device frame
@@ -95,12 +99,14 @@ struct AudioOutput::State {
     int frameBytes() const { return (stream ? stream->getChannels() : 2) * 2; }
 
     static void fill(void* self, Uint8* out, int length);
+    void produce(Uint8* out, int length);
     int pull(Uint8* out, int length);
     void record(const int16_t* samples, int frames);
+    void catchUp(int64_t frame);
     int64_t heardFrame(Clock::time_point now) const;
     int64_t heardSinceAnchor(Clock::time_point now) const;
     void anchor(int64_t frame);
-    void moveStream(int64_t frame);
+    void seekStream(int64_t frame);
     void dropConverter();
 };
 
@@ -127,12 +133,22 @@ private:
 void AudioOutput::State::fill(void* self, Uint8* out, int length)
 {
     State& s = *static_cast<State*>(self);
-    const int got = s.playing && s.stream ? s.pull(out, length) : 0;
+    if (s.wallClock)
+        std::memset(out, 0, static_cast<size_t>(length));
+    else
+        s.produce(out, length);
+}
+
+// Fills `out` with the next frames of the stream, or silence, and records
+// them.
+void AudioOutput::State::produce(Uint8* out, int length)
+{
+    const int got = playing && stream ? pull(out, length) : 0;
     std::memset(out + got, 0, static_cast<size_t>(length - got));
     const int frames = length / 4;
-    s.record(reinterpret_cast<const int16_t*>(out), frames);
-    s.delivered += frames;
-    s.lastFill = Clock::now();
+    record(reinterpret_cast<const int16_t*>(out), frames);
+    delivered += frames;
+    lastFill = Clock::now();
 }
 
 // Converts decoded frames into `out` until it is full or the stream ends;
@@ -159,20 +175,35 @@ void AudioOutput::State::record(const int16_t* samples, int frames)
         ring[static_cast<size_t>(delivered + i) & mask] = (samples[2 * i] + samples[2 * i + 1]) / 65536.0f;
 }
 
-// The device frame the listener hears now: the buffer handed over last
-// plays after the one before it, which plays for one buffer's time.
+// On the wall clock: decodes up to the device frame `end`. Far behind, the
+// stream skips ahead to what the spectrum can still look at.
+void AudioOutput::State::catchUp(int64_t end)
+{
+    if (end - delivered > static_cast<int64_t>(ring.size())) {
+        const int64_t resume = end - Spectrum::kSamples;
+        seekStream(anchorFrame + (resume - anchorDevice) * rate() / kRate);
+        delivered = resume;
+    }
+    std::array<int16_t, 2 * kBufferFrames> buffer;
+    while (delivered < end) {
+        const int frames = static_cast<int>(std::min<int64_t>(end - delivered, kBufferFrames));
+        produce(reinterpret_cast<Uint8*>(buffer.data()), frames * 4);
+    }
+}
+
+// The device frame the listener hears now. On a device the buffer handed
+// over last plays after the one before it, which plays for one buffer's time.
 int64_t AudioOutput::State::heardFrame(Clock::time_point now) const
 {
+    if (wallClock)
+        return anchorDevice + (playing ? framesIn(now - anchorTime) : 0);
     const int64_t previous = delivered - 2 * int64_t{bufferFrames};
     return std::max<int64_t>(0, previous + std::min<int64_t>(bufferFrames, framesIn(now - lastFill)));
 }
 
-// Device frames heard since the latest play or seek; without a device the
-// wall clock counts them.
+// Device frames heard since the latest play or seek.
 int64_t AudioOutput::State::heardSinceAnchor(Clock::time_point now) const
 {
-    if (!device)
-        return framesIn(now - anchorTime);
     return std::max<int64_t>(0, heardFrame(now) - anchorDevice);
 }
 
@@ -183,13 +214,12 @@ void AudioOutput::State::anchor(int64_t frame)
     anchorTime = Clock::now();
 }
 
-void AudioOutput::State::moveStream(int64_t frame)
+void AudioOutput::State::seekStream(int64_t frame)
 {
     if (stream) {
         streamEnded = !stream->seek(frame);
         SDL_AudioStreamClear(converter);
     }
-    anchor(frame);
 }
 
 void AudioOutput::State::dropConverter()
@@ -238,6 +268,8 @@ bool AudioOutput::open()
 
     const Lock lock(*state);
     state->device = device;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    state->wallClock = driver && std::strcmp(driver, "dummy") == 0;
     state->bufferFrames = have.samples;
     state->ring.assign(std::bit_ceil(static_cast<size_t>(2 * have.samples + Spectrum::kSamples)), 0.0f);
     state->spectrum = std::make_unique<Spectrum>();
@@ -286,7 +318,8 @@ void AudioOutput::setStream(MusicStream* stream)
 void AudioOutput::play()
 {
     const Lock lock(*state);
-    state->moveStream(0);
+    state->seekStream(0);
+    state->anchor(0);
     state->playing = true;
 }
 
@@ -304,7 +337,9 @@ int64_t AudioOutput::getPosition()
 void AudioOutput::setPosition(int64_t bytes)
 {
     const Lock lock(*state);
-    state->moveStream(std::clamp<int64_t>(bytes / state->frameBytes(), 0, kMaxFrames));
+    const int64_t frame = std::clamp<int64_t>(bytes / state->frameBytes(), 0, kMaxFrames);
+    state->seekStream(frame);
+    state->anchor(frame);
 }
 
 int64_t AudioOutput::secondsToBytes(double seconds) const
@@ -325,8 +360,10 @@ void AudioOutput::getSpectrum(float* bins)
     std::array<float, Spectrum::kSamples> samples{};
     {
         const Lock lock(*state);
-        const State& s = *state;
+        State& s = *state;
         const int64_t first = s.heardFrame(Clock::now());
+        if (s.wallClock)
+            s.catchUp(first + Spectrum::kSamples);
         const int64_t oldest = s.delivered - static_cast<int64_t>(s.ring.size());
         const size_t mask = s.ring.size() - 1;
         for (int64_t n = 0; n < Spectrum::kSamples; ++n) {

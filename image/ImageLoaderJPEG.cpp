@@ -15,10 +15,10 @@ namespace {
 
 // A Huffman-coded scan spends at least one bit on every 8 x 8 block of the
 // component with the finest sampling, so honest data holds at most 8 such
-// blocks per byte. Pictures up to 4096 x 4096 pass whatever their size, for
-// truncated files and arithmetic coding.
+// blocks per byte. Pictures up to 1024 x 1024 pass whatever their size, for
+// data that ends early and for arithmetic coding.
 constexpr uint64_t kBlocksPerByte = 8;
-constexpr uint64_t kFreeBlocks = 512 * 512;
+constexpr uint64_t kFreeBlocks = 128 * 128;
 
 // One decode: the decompressor with an error manager that jumps back instead
 // of exiting, and what the decode builds. Everything with a destructor lives

@@ -7,6 +7,7 @@
 #include "image/ImageManager.h"
 #include "image/PixelFormat.h"
 #include "math/MathCreators.h"
+#include "platform/MusicStream.h"
 
 #include <unistd.h>
 
@@ -91,6 +92,25 @@ void picture(const char* resourceName, const uint8_t* data, size_t size)
     manager.load1D(resource, 8);
     // Keep the manager from accumulating every decoded picture.
     Img::ImageManager::destroy();
+}
+
+} // namespace Fuzz
+
+namespace Fuzz {
+
+void music(const uint8_t* data, size_t size)
+{
+    const auto stream = Platform::MusicStream::open(data, size);
+    if (!stream)
+        return;
+    int16_t samples[4096 * 8];
+    const size_t frames = sizeof samples / sizeof samples[0] / 8;
+    // Bounded work per input: a few blocks, a seek, a few more.
+    for (int i = 0; i < 16 && stream->read(samples, frames) == frames; ++i) {
+    }
+    stream->seek(1000);
+    for (int i = 0; i < 4 && stream->read(samples, frames) == frames; ++i) {
+    }
 }
 
 } // namespace Fuzz

@@ -16,6 +16,8 @@ void archive(const uint8_t* data, size_t size);
 void compressedArchive(const uint8_t* data, size_t size);
 // The bytes as the text of an expression, parsed and evaluated.
 void expression(const uint8_t* data, size_t size);
+// The bytes as music: opened, decoded, sought and decoded again.
+void music(const uint8_t* data, size_t size);
 // The bytes as a picture resource of the given name, decoded into every
 // pixel format.
 void picture(const char* resourceName, const uint8_t* data, size_t size);

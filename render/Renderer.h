@@ -1,0 +1,87 @@
+#pragma once
+// The one renderer, which is also the base of the application object: it
+// owns the window and the GL context, runs the main loop and calls the
+// application back. This class is independent of the window system.
+#include "render/WindowSettings.h"
+
+#include <string>
+
+namespace Rend {
+
+class Renderer {
+public:
+    // The one renderer; the scene graph, the effects and the application
+    // reach it through this pointer. Set by the constructor.
+    static Renderer* current;
+
+    Renderer();
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Window system: window, context, message pump.
+    virtual void create() = 0;
+    virtual void destroy() = 0;
+    // Handles at most one window event; false when the loop is to end.
+    virtual bool processMessages() = 0;
+    virtual void swapBuffers() = 0;
+    // Closes and destroys the window; `unload` has run when it returns.
+    virtual void close() = 0;
+    virtual void redraw() = 0;
+    virtual void setTitle(const std::string& title);
+
+    // Application callbacks.
+    virtual void load() = 0;
+    virtual void unload() = 0;
+    virtual void update(float time) = 0;
+    virtual void render() = 0;
+    virtual void onMouseMove(int x, int y) = 0;
+    virtual void onMouseDown(int x, int y, int button) = 0;
+    virtual void onMouseUp(int x, int y, int button) = 0;
+    virtual void onKeyDown(int key) = 0;
+    virtual void onKeyUp(int key) = 0;
+    virtual void onActivate() = 0;
+    virtual void onDeactivate() = 0;
+    virtual void onResize(int width, int height) = 0;
+
+    // Timer: seconds since `resetTimer`, and of the last `updateTimer` step.
+    virtual double getTime() = 0;
+    virtual double getFrameTime() = 0;
+    virtual void resetTimer() = 0;
+    virtual void updateTimer() = 0;
+
+    // Viewport. `setViewport` takes the window's client size and gives GL a
+    // viewport of that size; `resetViewport` makes the whole window the
+    // viewport again and switches the scissor test off.
+    void setViewport(int width, int height);
+    void resetViewport();
+    int getWidth() const { return windowWidth; }
+    int getHeight() const { return windowHeight; }
+    int getViewportWidth() const { return viewportWidth; }
+    int getViewportHeight() const { return viewportHeight; }
+
+    // Texture units the driver offers, at most 8; known once the main loop starts.
+    int getTextureUnitCount() const { return textureUnitCount; }
+
+    void setSettings(const WindowSettings& windowSettings) { settings = windowSettings; }
+    const WindowSettings& getSettings() const { return settings; }
+
+protected:
+    // Releases what the renderer holds of the GL context; `destroy` calls it
+    // while the context is still current.
+    void cleanup();
+
+    int textureUnitCount = 0;
+
+    // Window and viewport.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int viewportX = 0;
+    int viewportY = 0;
+    int viewportWidth = 0;
+    int viewportHeight = 0;
+
+    WindowSettings settings;
+};
+
+} // namespace Rend

@@ -26,7 +26,7 @@ TEST(FatalErrorBox, WaitsForTheUserThenExitsWithCodeOne)
     std::optional<TestSupport::X11Window> box;
     for (auto waited = 0ms; !box && waited < 30s && !child.finished(); waited += 50ms) {
         std::this_thread::sleep_for(50ms);
-        box = TestSupport::findX11Window("std::runtime_error");
+        box = TestSupport::findX11WindowOnce("std::runtime_error");
     }
     ASSERT_TRUE(box) << "no message box titled std::runtime_error";
     EXPECT_GT(box->width, 0);

@@ -180,11 +180,20 @@ TEST(MainLoop, WaitingForMessagesDrawsAfterEachEventWithoutUpdates)
 TEST(MainLoop, SignalsCloseTheWindowInOrder)
 {
     for (int signal : {SIGINT, SIGTERM}) {
+        // The video system takes over a signal only where it was left at its
+        // default (a shell ignores SIGINT for background jobs).
+        std::signal(signal, SIG_DFL);
         RecordingApplication app;
         int updates = 0;
         app.react = [&](const std::string& entry) {
-            if (entry == "update" && ++updates == 2)
+            if (entry != "update")
+                return;
+            if (++updates == 2)
                 std::raise(signal);
+            if (updates == 10000) {
+                ADD_FAILURE() << "signal " << signal << " did not close the window";
+                app.close();
+            }
         };
         app.run();
         ASSERT_EQ(std::count(app.log.begin(), app.log.end(), "unload"), 1) << "signal " << signal;

@@ -133,6 +133,15 @@ struct StartupCase {
     const char* stderrPattern; // POSIX extended regular expression
 };
 
+// Ends a start-up child with its message written. The child skips the
+// sanitizer's leak check: the EGL driver leaves allocations behind in code
+// that is unloaded before the check could name it.
+[[noreturn]] void endChild(int code)
+{
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
 // Runs a renderer that closes at its first update; reports what `run` threw
 // and whether the video system is still up.
 [[noreturn]] void startRenderer(const StartupCase& c)
@@ -153,10 +162,10 @@ struct StartupCase {
     try {
         app.run();
         std::fprintf(stderr, "ran\n");
-        std::exit(0);
+        endChild(0);
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "thrown: %s; video %s\n", e.what(), SDL_WasInit(SDL_INIT_VIDEO) ? "up" : "down");
-        std::exit(2);
+        endChild(2);
     }
 }
 

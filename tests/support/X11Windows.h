@@ -1,10 +1,13 @@
 #pragma once
 // The top-level windows of the X display, as `xwininfo -root -tree` lists
 // them (it matches UTF-8 titles, which `xdotool search` does not).
+#include <chrono>
 #include <cstdio>
 #include <optional>
-#include <regex>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -23,8 +26,31 @@ inline std::string uniqueTitle(const std::string& base)
     return base + " " + std::to_string(getpid());
 }
 
-// The first window titled exactly `title`.
-inline std::optional<X11Window> findX11Window(const std::string& title)
+// A window and its title from one line of the listing:
+// `     0x200002 "title": ()  200x100+412+222  +412+222`
+inline std::optional<std::pair<X11Window, std::string>> parseLine(const std::string& line)
+{
+    const size_t id = line.find("0x");
+    const size_t open = line.find(" \"", id);
+    const size_t close = line.find("\": (", open);
+    const size_t classEnd = line.rfind(')');
+    if (id == std::string::npos || open == std::string::npos || close == std::string::npos
+        || classEnd == std::string::npos || classEnd < close)
+        return std::nullopt;
+    X11Window window;
+    window.id = line.substr(id, line.find(' ', id) - id);
+    std::istringstream geometry(line.substr(classEnd + 1));
+    std::string size;
+    std::string absolute;
+    geometry >> size >> absolute;
+    if (std::sscanf(size.c_str(), "%dx%d", &window.width, &window.height) != 2
+        || std::sscanf(absolute.c_str(), "+%d+%d", &window.x, &window.y) != 2)
+        return std::nullopt;
+    return std::pair{window, line.substr(open + 2, close - open - 2)};
+}
+
+// The first window titled exactly `title` in one listing.
+inline std::optional<X11Window> findX11WindowOnce(const std::string& title)
 {
     FILE* pipe = popen("xwininfo -root -tree 2>/dev/null", "r");
     if (!pipe)
@@ -35,18 +61,24 @@ inline std::optional<X11Window> findX11Window(const std::string& title)
         listing.append(buffer, n);
     pclose(pipe);
 
-    // `     0x200002 "title": ()  200x100+412+222  +412+222`
-    static const std::regex line(R"re(^\s*(0x[0-9a-f]+) "(.*)": \(.*\)\s+(\d+)x(\d+)\S*\s+\+(-?\d+)\+(-?\d+)\s*$)re");
-    size_t start = 0;
-    while (start < listing.size()) {
-        size_t end = listing.find('\n', start);
-        if (end == std::string::npos)
-            end = listing.size();
-        std::smatch m;
-        const std::string text = listing.substr(start, end - start);
-        if (std::regex_match(text, m, line) && m[2] == title)
-            return X11Window{m[1], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
-        start = end + 1;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (auto window = parseLine(line); window && window->second == title)
+            return window->first;
+    }
+    return std::nullopt;
+}
+
+// The first window titled exactly `title`, listing again for a while when it
+// is missing: a listing breaks off when another client's window goes away
+// during it.
+inline std::optional<X11Window> findX11Window(const std::string& title, int attempts = 20)
+{
+    for (int i = 0; i < attempts; ++i) {
+        if (auto window = findX11WindowOnce(title))
+            return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return std::nullopt;
 }

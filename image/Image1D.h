@@ -17,6 +17,7 @@ public:
     int32_t getBytesPerPixel() const { return bpp; }
     // The pixel block, or null when there is none.
     const uint8_t* getData() const { return pixels.empty() ? nullptr : pixels.data(); }
+    uint8_t* getData() { return pixels.empty() ? nullptr : pixels.data(); }
 
     // Writes the packed value at x; nothing happens outside the row.
     void setPixel(int32_t x, uint32_t value);

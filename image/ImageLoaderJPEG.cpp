@@ -2,6 +2,7 @@
 
 #include "image/DecodedImage.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -60,7 +61,7 @@ private:
     jpeg_decompress_struct info{};
     Errors errors{};
     bool created = false;
-    std::vector<uint8_t> row;
+    std::vector<uint8_t> rows;
 };
 
 bool JpegDecode::plausible() const
@@ -86,14 +87,21 @@ bool JpegDecode::run(int dimensions, int32_t format)
 
     const int32_t width = static_cast<int32_t>(info.output_width);
     result = std::make_unique<DecodedImage>(dimensions, width, static_cast<int32_t>(info.output_height), format);
-    row.resize(static_cast<size_t>(width) * 3);
+    // As many lines per call as the library decodes at once (at most 4).
+    const int32_t batch = std::clamp(info.rec_outbuf_height, 1, 4);
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    rows.resize(rowBytes * static_cast<size_t>(batch));
+    JSAMPROW rowPointers[4];
+    for (int32_t i = 0; i < batch; ++i)
+        rowPointers[i] = rows.data() + rowBytes * static_cast<size_t>(i);
     const int32_t wanted = result->rowsWanted();
     while (static_cast<int32_t>(info.output_scanline) < wanted) {
-        const int32_t y = static_cast<int32_t>(info.output_scanline);
-        JSAMPROW rows[] = {row.data()};
-        if (jpeg_read_scanlines(&info, rows, 1) != 1)
+        const int32_t first = static_cast<int32_t>(info.output_scanline);
+        const auto got = static_cast<int32_t>(jpeg_read_scanlines(&info, rowPointers, static_cast<JDIMENSION>(batch)));
+        if (got <= 0)
             return false;
-        result->putRow(y, row.data(), 3);
+        for (int32_t i = 0; i < got; ++i)
+            result->putRow(first + i, rowPointers[i], 3);
     }
     // A 1-D decode abandons the remaining lines.
     if (wanted == static_cast<int32_t>(info.output_height))

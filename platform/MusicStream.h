@@ -9,6 +9,9 @@ namespace Platform {
 // as interleaved signed 16-bit samples.
 class MusicStream {
 public:
+    // The most channels a stream has: what the output can mix down.
+    static constexpr int kMaxChannels = 8;
+
     // Recognises the format from the bytes themselves; null when they decode
     // as neither. The bytes must outlive the stream.
     static std::unique_ptr<MusicStream> open(const uint8_t* data, size_t size);

@@ -40,7 +40,7 @@ std::unique_ptr<MusicStream> VorbisStream::open(const uint8_t* data, size_t size
         return nullptr;
     stream->opened = true;
     const vorbis_info* info = ov_info(&stream->file, -1);
-    if (!info || info->rate <= 0 || info->channels <= 0)
+    if (!info || info->rate <= 0 || info->channels <= 0 || info->channels > kMaxChannels)
         return nullptr;
     stream->rate = static_cast<int>(info->rate);
     stream->channels = info->channels;

@@ -2,6 +2,8 @@
 // through the image loaders, as an image resource does, and throws it away;
 // `times` times over (default once), so that the cost of one more decode in a
 // running process can be told from the first one's.
+// image_decode --allocate <width> <height>: only allocates an RGB image of
+// that size, the block every first decode must fault in.
 #include "image/Image2D.h"
 #include "image/ImageLoaderJPEG.h"
 #include "image/ImageLoaderPNG.h"
@@ -9,13 +11,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--allocate") == 0) {
+        Core::Ref<Img::Image2D> image(new Img::Image2D());
+        image->allocate(std::atoi(argv[2]), std::atoi(argv[3]), Img::RGB);
+        return image->getData() ? 0 : 1;
+    }
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: image_decode <file.png|file.jpg> [times]\n");
+        std::fprintf(stderr, "usage: image_decode <file.png|file.jpg> [times] | --allocate <width> <height>\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary | std::ios::ate);

@@ -3,7 +3,8 @@
 # djpeg, each less process start-up (the same command on a 16 x 16 picture).
 # "first" is one decode in a fresh process; "more" is each further decode in
 # the same process ((11 decodes - 1 decode) / 10), where the 12 MB of the
-# image no longer come from freshly faulted pages.
+# image no longer come from freshly faulted pages. "fresh block" is what
+# allocating that image alone costs in a new process (less start-up).
 # Usage: bench/image/image_decode.sh [build-dir]
 set -euo pipefail
 build="${1:-build}"
@@ -18,7 +19,7 @@ for piece in big:2048 small:16; do
   cjpeg -quality 90 "$work/$name.ppm" > "$work/$name.jpg"
 done
 
-commands=()
+commands=("$tool --allocate 2048 2048" "$tool --allocate 16 16")
 for kind in png jpg; do
   if [ "$kind" = png ]; then reference="pngtopnm"; else reference="djpeg -pnm"; fi
   commands+=("$tool $work/big.$kind" "$tool $work/big.$kind 11" "$reference $work/big.$kind"
@@ -29,6 +30,8 @@ hyperfine -N --warmup 2 --runs 20 --export-json "$work/times.json" "${commands[@
 python3 - "$work/times.json" <<'PY'
 import json, sys
 r = [x["median"] for x in json.load(open(sys.argv[1]))["results"]]
+print(f"fresh block of a 2048 x 2048 RGB image: {(r[0] - r[1])*1000:.1f} ms")
+r = r[2:]
 for i, (kind, ref) in enumerate((("png", "pngtopnm"), ("jpeg", "djpeg"))):
     one, eleven, tool, ours_start, tool_start = r[5 * i:5 * i + 5]
     first = one - ours_start

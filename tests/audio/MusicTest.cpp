@@ -19,6 +19,14 @@ constexpr double kAmplitude = 0.5;
 constexpr double kSeconds = 6.0;
 constexpr float kMpegFrame = 1152.0f / 44100;
 
+// Sleeps and returns how long that really took, in seconds.
+float sleepFor(std::chrono::milliseconds duration)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(duration);
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+}
+
 Core::Ref<Core::Resource> resourceOf(const std::string& name, const std::string& bytes)
 {
     Core::Ref<Core::Resource> resource(new Core::Resource());
@@ -83,8 +91,8 @@ TEST_F(MusicTest, SeekMovesTheClockWhichThenRuns)
             Music::seek(t);
             EXPECT_NEAR(Music::getPosition(), t, kMpegFrame) << t;
         }
-        std::this_thread::sleep_for(400ms);
-        EXPECT_NEAR(Music::getPosition(), 1.65f, 0.1f);
+        const float slept = sleepFor(400ms);
+        EXPECT_NEAR(Music::getPosition(), 1.25f + slept, 0.05f);
     }
 }
 
@@ -97,8 +105,8 @@ TEST_F(MusicTest, UndecodableBytesStillGiveAClock)
     EXPECT_FALSE(Music::stream);
     Music::play();
     Music::seek(10.0f);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_NEAR(Music::getPosition(), 10.3f, 0.1f);
+    const float slept = sleepFor(300ms);
+    EXPECT_NEAR(Music::getPosition(), 10.0f + slept, 0.05f);
     Music::update();
     EXPECT_EQ(Music::spectrum[10], before[0]);
     EXPECT_EQ(Music::spectrum[300], before[1]);
@@ -107,8 +115,8 @@ TEST_F(MusicTest, UndecodableBytesStillGiveAClock)
 TEST_F(MusicTest, ClockRunsWithoutAnyMusic)
 {
     Music::play();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_NEAR(Music::getPosition(), 0.3f, 0.1f);
+    const float slept = sleepFor(300ms);
+    EXPECT_NEAR(Music::getPosition(), slept, 0.05f);
 }
 
 TEST_F(MusicTest, ClockGoesOnPastTheEndOfACutStream)
@@ -119,8 +127,8 @@ TEST_F(MusicTest, ClockGoesOnPastTheEndOfACutStream)
     Music::play();
     Music::seek(5.0f);
     EXPECT_NEAR(Music::getPosition(), 5.0f, kMpegFrame);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_NEAR(Music::getPosition(), 5.3f, 0.1f);
+    const float slept = sleepFor(300ms);
+    EXPECT_NEAR(Music::getPosition(), 5.0f + slept, 0.05f);
     Music::update();
     EXPECT_LT(*std::max_element(Music::spectrum, Music::spectrum + 256), 1e-3f);
 }

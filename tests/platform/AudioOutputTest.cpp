@@ -103,8 +103,10 @@ TEST_F(AudioOutputTest, SeekMovesTheClockWithOrWithoutADevice)
         output.play();
         output.setPosition(output.secondsToBytes(3.25));
         EXPECT_NEAR(seconds(output), 3.25, 1.0 / 44100);
+        const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(300ms);
-        EXPECT_NEAR(seconds(output), 3.55, 0.1);
+        const double slept = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_NEAR(seconds(output), 3.25 + slept, 0.05);
         for (double bad : {-5.0, std::nan("")}) {
             output.setPosition(output.secondsToBytes(bad));
             EXPECT_LT(seconds(output), 0.1);

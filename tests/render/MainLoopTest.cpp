@@ -135,12 +135,20 @@ TEST(MainLoop, PassesAfterCloseFromUpdateAndFromKeyUp)
         {[](S s) { s.motion(2, 2); }, {"mouseMove 2 2"}},
     };
     {
-        // Closed from the third update: that frame still renders, then the loop ends.
+        // Closed from the third update: that frame still renders, then the
+        // loop ends. GL calls in that render reach no context and nothing freed.
         RecordingApplication app;
         int updates = 0;
         app.react = [&](const std::string& entry) {
             if (entry == "update" && ++updates == 3)
                 app.close();
+            if (entry == "render" && updates == 3) {
+                EXPECT_EQ(glGetString(GL_VERSION), nullptr);
+                app.resetViewport();
+                glClear(GL_COLOR_BUFFER_BIT);
+                app.redraw();
+                app.swapBuffers();
+            }
         };
         app.run();
         const Strings tail(app.log.end() - 3, app.log.end());

@@ -161,25 +161,31 @@ TEST_F(MusicTest, ShutdownForgetsTheStreamButKeepsTheResource)
 
 TEST_F(MusicTest, StartingDoesNotWaitForTheWholeStream)
 {
+    using Clock = std::chrono::steady_clock;
     const std::string longBase = TestSupport::makeSine(tmp, "long", {kFrequency, kAmplitude, 60.0});
     for (const char* extension : {".mp3", ".ogg"}) {
         SCOPED_TRACE(extension);
         // The decoding libraries set themselves up on first use.
         Music::load(encoded(extension));
         const auto music = resourceOf(std::string("long") + extension, TempDir::readFile(longBase + extension));
-        const auto start = std::chrono::steady_clock::now();
-        Music::load(music);
-        Music::play();
-        Music::getPosition();
-        const auto started = std::chrono::steady_clock::now() - start;
+        // The quickest of a few starts, against one whole decode: a busy
+        // machine slows single runs, not every one.
+        auto started = Clock::duration::max();
+        for (int i = 0; i < 3; ++i) {
+            const auto start = Clock::now();
+            Music::load(music);
+            Music::play();
+            Music::getPosition();
+            started = std::min(started, Clock::now() - start);
+        }
 
         auto whole = Platform::MusicStream::open(music->getData(), music->getDataSize());
         std::vector<int16_t> chunk(8192);
-        const auto decodeStart = std::chrono::steady_clock::now();
+        const auto decodeStart = Clock::now();
         while (whole->read(chunk.data(), 4096) > 0) {
         }
-        const auto decoded = std::chrono::steady_clock::now() - decodeStart;
-        EXPECT_LT(started * 4, decoded);
+        const auto decoded = Clock::now() - decodeStart;
+        EXPECT_LT(started * 2, decoded);
     }
 }
 

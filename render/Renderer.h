@@ -2,8 +2,12 @@
 // The one renderer, which is also the base of the application object: it
 // owns the window and the GL context, runs the main loop and calls the
 // application back. This class is independent of the window system.
+#include "core/Ref.h"
+#include "render/Texture.h"
 #include "render/WindowSettings.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace Rend {
@@ -66,12 +70,34 @@ public:
     void setSettings(const WindowSettings& windowSettings) { settings = windowSettings; }
     const WindowSettings& getSettings() const { return settings; }
 
+    // ---- Texture units, programs and render targets ----
+
+    static constexpr int kTextureUnits = 8;
+
+    // Sets the filters of the texture bound to `target` for a filter mode:
+    // 0 nearest, 2 to 5 mipmapped minification (the magnification filter
+    // keeps its value), any other value linear.
+    static void setTextureFilter(uint32_t target, int32_t mode);
+
+    // Binds the texture (null: none) to unit 0 to 7 after unbinding what the
+    // unit held, and remembers it; other unit numbers are ignored.
+    void bindTexture(int32_t unit, Core::Ref<Texture> texture);
+    // Unbinds the texture on the unit and forgets the unit's binding.
+    void unbindTexture(int32_t unit, Core::Ref<Texture> texture);
+    // Unbinds every unit, then leaves unit 0 active.
+    void unbindAllTextures();
+    // The texture last bound to a unit; null when none or out of range.
+    Core::Ref<Texture> getBoundTexture(int32_t unit) const;
+
 protected:
     // Releases what the renderer holds of the GL context; `destroy` calls it
     // while the context is still current.
     void cleanup();
 
     int textureUnitCount = 0;
+
+    // ---- Texture units, programs and render targets ----
+    std::array<Core::Ref<Texture>, kTextureUnits> unitBindings;
 
     // Window and viewport.
     int windowWidth = 0;

@@ -43,6 +43,13 @@ void Renderer::cleanup()
 {
     for (auto& binding : unitBindings)
         binding.reset();
+    // Current programs are released without being unbound.
+    currentVertexProgram.reset();
+    currentFragmentProgram.reset();
+    currentGLSLProgram.reset();
+    vertexPrograms.clear();
+    fragmentPrograms.clear();
+    glslPrograms.clear();
 }
 
 // ---- Texture units, programs and render targets ----
@@ -52,6 +59,16 @@ namespace {
 bool validUnit(int32_t unit)
 {
     return unit >= 0 && unit < Renderer::kTextureUnits;
+}
+
+// The first program of the list whose name is the key.
+template <class P>
+Core::Ref<P> findByName(const std::vector<Core::Ref<P>>& programs, const std::string& key)
+{
+    for (const auto& program : programs)
+        if (program->getName() == key)
+            return program;
+    return nullptr;
 }
 
 void activateUnit(int32_t unit)
@@ -124,6 +141,115 @@ void Renderer::unbindAllTextures()
 Core::Ref<Texture> Renderer::getBoundTexture(int32_t unit) const
 {
     return validUnit(unit) ? unitBindings[static_cast<size_t>(unit)] : nullptr;
+}
+
+int32_t Renderer::samplerUnit(const std::string& sampler) const
+{
+    const Extensions& e = extensions();
+    if (!e.ARB_multitexture || !e.ARB_shader_objects || !e.ARB_vertex_shader || !e.ARB_fragment_shader ||
+        !currentGLSLProgram || programBits != kGLSLProgramBit)
+        return -1;
+    return currentGLSLProgram->findSampler(sampler);
+}
+
+void Renderer::bindTexture(const std::string& sampler, Core::Ref<Texture> texture)
+{
+    if (const int32_t unit = samplerUnit(sampler); unit >= 0)
+        bindTexture(unit, std::move(texture));
+}
+
+void Renderer::unbindTexture(const std::string& sampler, Core::Ref<Texture> texture)
+{
+    if (const int32_t unit = samplerUnit(sampler); unit >= 0)
+        unbindTexture(unit, std::move(texture));
+}
+
+void Renderer::bindVertexProgram(Core::Ref<VertexProgram> program)
+{
+    if (!program)
+        return;
+    if (currentVertexProgram)
+        currentVertexProgram->unbind();
+    programBits |= kVertexProgramBit;
+    currentVertexProgram = program;
+    program->bind();
+}
+
+void Renderer::unbindVertexProgram(Core::Ref<VertexProgram> program)
+{
+    if (program)
+        program->unbind();
+    currentVertexProgram.reset();
+    programBits &= ~kVertexProgramBit;
+}
+
+void Renderer::bindFragmentProgram(Core::Ref<FragmentProgram> program)
+{
+    if (!program)
+        return;
+    if (currentFragmentProgram)
+        currentFragmentProgram->unbind();
+    programBits |= kFragmentProgramBit;
+    currentFragmentProgram = program;
+    program->bind();
+}
+
+void Renderer::unbindFragmentProgram(Core::Ref<FragmentProgram> program)
+{
+    currentFragmentProgram.reset();
+    if (program)
+        program->unbind();
+    programBits &= ~kFragmentProgramBit;
+}
+
+void Renderer::bindGLSLProgram(Core::Ref<GLSLProgram> program)
+{
+    if (!program)
+        return;
+    if (currentGLSLProgram)
+        currentGLSLProgram->unbind();
+    programBits |= kGLSLProgramBit;
+    currentGLSLProgram = program;
+    program->bind();
+    program->setUniform1f("time", static_cast<float>(getTime()));
+}
+
+void Renderer::unbindGLSLProgram(Core::Ref<GLSLProgram> program)
+{
+    currentGLSLProgram.reset();
+    if (program)
+        program->unbind();
+    programBits &= ~kGLSLProgramBit;
+}
+
+Core::Ref<VertexProgram> Renderer::findVertexProgram(const std::string& name) const
+{
+    return findByName(vertexPrograms, name);
+}
+
+Core::Ref<FragmentProgram> Renderer::findFragmentProgram(const std::string& name) const
+{
+    return findByName(fragmentPrograms, name);
+}
+
+Core::Ref<GLSLProgram> Renderer::findGLSLProgram(const std::string& name) const
+{
+    return findByName(glslPrograms, name);
+}
+
+void Renderer::addVertexProgram(Core::Ref<VertexProgram> program)
+{
+    vertexPrograms.push_back(std::move(program));
+}
+
+void Renderer::addFragmentProgram(Core::Ref<FragmentProgram> program)
+{
+    fragmentPrograms.push_back(std::move(program));
+}
+
+void Renderer::addGLSLProgram(Core::Ref<GLSLProgram> program)
+{
+    glslPrograms.push_back(std::move(program));
 }
 
 } // namespace Rend

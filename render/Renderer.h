@@ -3,12 +3,15 @@
 // owns the window and the GL context, runs the main loop and calls the
 // application back. This class is independent of the window system.
 #include "core/Ref.h"
+#include "render/ARBProgram.h"
+#include "render/GLSLProgram.h"
 #include "render/Texture.h"
 #include "render/WindowSettings.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Rend {
 
@@ -88,6 +91,38 @@ public:
     void unbindAllTextures();
     // The texture last bound to a unit; null when none or out of range.
     Core::Ref<Texture> getBoundTexture(int32_t unit) const;
+    // The same on the unit that the current GLSL program gives the sampler;
+    // nothing unless a GLSL program and no ARB program is bound.
+    void bindTexture(const std::string& sampler, Core::Ref<Texture> texture);
+    void unbindTexture(const std::string& sampler, Core::Ref<Texture> texture);
+
+    // Program bits: which kinds of program are bound.
+    static constexpr int32_t kVertexProgramBit = 1;
+    static constexpr int32_t kFragmentProgramBit = 2;
+    static constexpr int32_t kGLSLProgramBit = 4;
+
+    // Binding unbinds the current program of that kind first; a null
+    // program is ignored. Binding a GLSL program sets its uniform "time" to
+    // `getTime`. Kinds bind independently of each other.
+    void bindVertexProgram(Core::Ref<VertexProgram> program);
+    void unbindVertexProgram(Core::Ref<VertexProgram> program);
+    void bindFragmentProgram(Core::Ref<FragmentProgram> program);
+    void unbindFragmentProgram(Core::Ref<FragmentProgram> program);
+    void bindGLSLProgram(Core::Ref<GLSLProgram> program);
+    void unbindGLSLProgram(Core::Ref<GLSLProgram> program);
+    int32_t getProgramBits() const { return programBits; }
+    Core::Ref<VertexProgram> getCurrentVertexProgram() const { return currentVertexProgram; }
+    Core::Ref<FragmentProgram> getCurrentFragmentProgram() const { return currentFragmentProgram; }
+    Core::Ref<GLSLProgram> getCurrentGLSLProgram() const { return currentGLSLProgram; }
+
+    // The first listed program of that name (exact); null when none.
+    Core::Ref<VertexProgram> findVertexProgram(const std::string& name) const;
+    Core::Ref<FragmentProgram> findFragmentProgram(const std::string& name) const;
+    Core::Ref<GLSLProgram> findGLSLProgram(const std::string& name) const;
+    // Appends, without a check for duplicates.
+    void addVertexProgram(Core::Ref<VertexProgram> program);
+    void addFragmentProgram(Core::Ref<FragmentProgram> program);
+    void addGLSLProgram(Core::Ref<GLSLProgram> program);
 
 protected:
     // Releases what the renderer holds of the GL context; `destroy` calls it
@@ -98,6 +133,13 @@ protected:
 
     // ---- Texture units, programs and render targets ----
     std::array<Core::Ref<Texture>, kTextureUnits> unitBindings;
+    std::vector<Core::Ref<VertexProgram>> vertexPrograms;
+    std::vector<Core::Ref<FragmentProgram>> fragmentPrograms;
+    std::vector<Core::Ref<GLSLProgram>> glslPrograms;
+    int32_t programBits = 0;
+    Core::Ref<VertexProgram> currentVertexProgram;
+    Core::Ref<FragmentProgram> currentFragmentProgram;
+    Core::Ref<GLSLProgram> currentGLSLProgram;
 
     // Window and viewport.
     int windowWidth = 0;
@@ -108,6 +150,11 @@ protected:
     int viewportHeight = 0;
 
     WindowSettings settings;
+
+private:
+    // The unit that the current GLSL program gives a sampler, when sampler
+    // binding applies; -1 otherwise.
+    int32_t samplerUnit(const std::string& sampler) const;
 };
 
 } // namespace Rend

@@ -1,0 +1,66 @@
+#pragma once
+// A GLSL program object with one vertex and one fragment shader, both from
+// one text split at "#vertexprogram" and "#fragmentprogram". A section may
+// instead name an earlier GLSL program whose shader it shares. At link time
+// every sampler uniform gets its own texture unit, in the driver's order.
+#include "render/Program.h"
+
+#include <utility>
+#include <vector>
+
+namespace Rend {
+
+class GLSLProgram : public Program {
+public:
+    GLSLProgram() = default;
+    // Deletes the program object (not its shaders, which others may share).
+    ~GLSLProgram() override;
+
+    // Compiles first when there is no program object, then uses it.
+    void bind() override;
+    void unbind() override;
+    // Compiles what is not shared, links, gives the samplers their units,
+    // validates. Throws std::runtime_error with the driver's logs when a
+    // step fails and the driver says why. Does nothing once linked.
+    void compile() override;
+    void destroy() override;
+    // Splits the resource's text into the two sections and compiles. Throws
+    // std::runtime_error for a shared section without its ")" and for a
+    // shared section naming no registered GLSL program.
+    void load(const Core::Ref<Core::Resource>& resource) override;
+
+    // The unit given to a sampler uniform; -1 when there is none.
+    int32_t findSampler(const std::string& name) const;
+    // The location of a float uniform; -1 when the program does not use it.
+    int32_t findUniform(const std::string& name) const;
+    // Set a float uniform of the program in use; nothing when it has none of
+    // that name.
+    void setUniform1f(const std::string& name, float x) const;
+    void setUniform2f(const std::string& name, float x, float y) const;
+    void setUniform3f(const std::string& name, float x, float y, float z) const;
+    void setUniform4f(const std::string& name, float x, float y, float z, float w) const;
+
+    uint32_t getVertexShader() const { return vertexShader; }
+    uint32_t getFragmentShader() const { return fragmentShader; }
+    const std::string& getVertexSource() const { return vertexSource; }
+    const std::string& getFragmentSource() const { return fragmentSource; }
+    const std::vector<std::pair<std::string, int32_t>>& getSamplers() const { return samplers; }
+    const std::vector<std::pair<std::string, int32_t>>& getUniforms() const { return uniforms; }
+
+private:
+    static bool available();
+    // Lists the active uniforms of the linked program in use: samplers get
+    // units 0, 1, ... in the driver's order, float uniforms are cached.
+    void listUniforms();
+    // The shader of `name`'s program for a shared section.
+    static uint32_t sharedShader(const std::string& name, const char* kind);
+
+    uint32_t vertexShader = 0;
+    uint32_t fragmentShader = 0;
+    std::string vertexSource;
+    std::string fragmentSource;
+    std::vector<std::pair<std::string, int32_t>> samplers;
+    std::vector<std::pair<std::string, int32_t>> uniforms;
+};
+
+} // namespace Rend

@@ -36,6 +36,7 @@ constexpr Flag table[] = {
     {"GL_ARB_shader_objects", &Extensions::ARB_shader_objects},
     {"GL_ARB_vertex_shader", &Extensions::ARB_vertex_shader},
     {"GL_ARB_fragment_shader", &Extensions::ARB_fragment_shader},
+    {"GL_ARB_framebuffer_object", &Extensions::ARB_framebuffer_object},
 };
 
 } // namespace

@@ -25,6 +25,7 @@ struct Extensions {
     bool ARB_shader_objects = false;
     bool ARB_vertex_shader = false;
     bool ARB_fragment_shader = false;
+    bool ARB_framebuffer_object = false;
 };
 
 // The flags of the context that `initExtensions` last ran in.

@@ -1,6 +1,7 @@
 #include "render/Renderer.h"
 
 #include "render/Extensions.h"
+#include "render/PBufferFBO.h"
 
 #include <GL/glew.h>
 
@@ -50,6 +51,10 @@ void Renderer::cleanup()
     vertexPrograms.clear();
     fragmentPrograms.clear();
     glslPrograms.clear();
+    currentRenderTarget.reset();
+    for (const auto& target : renderTargets)
+        target->destroy();
+    renderTargets.clear();
 }
 
 // ---- Texture units, programs and render targets ----
@@ -61,13 +66,13 @@ bool validUnit(int32_t unit)
     return unit >= 0 && unit < Renderer::kTextureUnits;
 }
 
-// The first program of the list whose name is the key.
-template <class P>
-Core::Ref<P> findByName(const std::vector<Core::Ref<P>>& programs, const std::string& key)
+// The first program or target of the list whose name is the key.
+template <class T>
+Core::Ref<T> findByName(const std::vector<Core::Ref<T>>& list, const std::string& key)
 {
-    for (const auto& program : programs)
-        if (program->getName() == key)
-            return program;
+    for (const auto& item : list)
+        if (item->getName() == key)
+            return item;
     return nullptr;
 }
 
@@ -250,6 +255,34 @@ void Renderer::addFragmentProgram(Core::Ref<FragmentProgram> program)
 void Renderer::addGLSLProgram(Core::Ref<GLSLProgram> program)
 {
     glslPrograms.push_back(std::move(program));
+}
+
+Core::Ref<PBuffer> Renderer::createRenderTarget(const std::string& name, int32_t width, int32_t height,
+                                                uint8_t mipmap)
+{
+    Core::Ref<PBuffer> target(new PBufferFBO());
+    target->create(width, height, mipmap);
+    target->setName(name);
+    renderTargets.push_back(target);
+    return target;
+}
+
+Core::Ref<PBuffer> Renderer::findRenderTarget(const std::string& name) const
+{
+    return findByName(renderTargets, name);
+}
+
+void Renderer::setRenderTarget(const std::string& name)
+{
+    if (currentRenderTarget)
+        currentRenderTarget->end();
+    if (name == kScreen) {
+        currentRenderTarget.reset();
+        return;
+    }
+    currentRenderTarget = findRenderTarget(name);
+    if (currentRenderTarget)
+        currentRenderTarget->begin();
 }
 
 } // namespace Rend

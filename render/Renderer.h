@@ -5,6 +5,7 @@
 #include "core/Ref.h"
 #include "render/ARBProgram.h"
 #include "render/GLSLProgram.h"
+#include "render/PBuffer.h"
 #include "render/Texture.h"
 #include "render/WindowSettings.h"
 
@@ -124,6 +125,18 @@ public:
     void addFragmentProgram(Core::Ref<FragmentProgram> program);
     void addGLSLProgram(Core::Ref<GLSLProgram> program);
 
+    // Render targets. "screen" names the window.
+    static constexpr const char* kScreen = "screen";
+    // Makes a target on a framebuffer object and lists it, even when the
+    // driver could not build it.
+    Core::Ref<PBuffer> createRenderTarget(const std::string& name, int32_t width, int32_t height, uint8_t mipmap);
+    // The first listed target of that name (exact); null when none.
+    Core::Ref<PBuffer> findRenderTarget(const std::string& name) const;
+    // Ends the current target, then draws into the named one; "screen" or a
+    // name that no target bears leaves drawing on the window.
+    void setRenderTarget(const std::string& name);
+    Core::Ref<PBuffer> getCurrentRenderTarget() const { return currentRenderTarget; }
+
 protected:
     // Releases what the renderer holds of the GL context; `destroy` calls it
     // while the context is still current.
@@ -140,6 +153,8 @@ protected:
     Core::Ref<VertexProgram> currentVertexProgram;
     Core::Ref<FragmentProgram> currentFragmentProgram;
     Core::Ref<GLSLProgram> currentGLSLProgram;
+    std::vector<Core::Ref<PBuffer>> renderTargets;
+    Core::Ref<PBuffer> currentRenderTarget;
 
     // Window and viewport.
     int windowWidth = 0;

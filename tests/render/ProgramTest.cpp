@@ -100,7 +100,11 @@ std::string driverLog(GLenum kind, const std::string& text)
 
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override { glErrors(); }
+    void SetUp() override
+    {
+        TestSupport::pinGLDriver();
+        glErrors();
+    }
     void TearDown() override
     {
         EXPECT_TRUE(glErrors().empty());

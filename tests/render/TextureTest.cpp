@@ -71,6 +71,7 @@ class TextureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        TestSupport::pinGLDriver();
         Rend::initPixelStore();
         glErrors();
     }

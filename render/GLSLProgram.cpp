@@ -85,13 +85,13 @@ bool GLSLProgram::available()
     return e.ARB_shader_objects && e.ARB_vertex_shader && e.ARB_fragment_shader;
 }
 
-uint32_t GLSLProgram::sharedShader(const std::string& name, const char* kind)
+uint32_t GLSLProgram::sharedShader(const std::string& name, const char* kind, uint32_t GLSLProgram::*shader)
 {
     const Core::Ref<GLSLProgram> program = Renderer::current ? Renderer::current->findGLSLProgram(name) : nullptr;
     if (!program)
         throw std::runtime_error(std::string("GLSL shader: the shared ") + kind + " shader names no GLSL program \"" +
                                  name + "\"");
-    return std::string(kind) == "vertex" ? program->vertexShader : program->fragmentShader;
+    return (*program).*shader;
 }
 
 void GLSLProgram::load(const Core::Ref<Core::Resource>& resource)
@@ -133,11 +133,11 @@ void GLSLProgram::load(const Core::Ref<Core::Resource>& resource)
         return;
 
     if (vertexShared)
-        vertexShader = sharedShader(vertexPart, "vertex");
+        vertexShader = sharedShader(vertexPart, "vertex", &GLSLProgram::vertexShader);
     else
         vertexSource = vertexPart;
     if (fragmentShared)
-        fragmentShader = sharedShader(fragmentPart, "fragment");
+        fragmentShader = sharedShader(fragmentPart, "fragment", &GLSLProgram::fragmentShader);
     else
         fragmentSource = fragmentPart;
     compile();

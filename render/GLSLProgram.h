@@ -52,8 +52,9 @@ private:
     // Lists the active uniforms of the linked program in use: samplers get
     // units 0, 1, ... in the driver's order, float uniforms are cached.
     void listUniforms();
-    // The shader of `name`'s program for a shared section.
-    static uint32_t sharedShader(const std::string& name, const char* kind);
+    // The shader (`kind` names it in the error) of the registered program
+    // that a shared section names.
+    static uint32_t sharedShader(const std::string& name, const char* kind, uint32_t GLSLProgram::*shader);
 
     uint32_t vertexShader = 0;
     uint32_t fragmentShader = 0;

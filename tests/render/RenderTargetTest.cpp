@@ -4,6 +4,7 @@
 #include "GLChecks.h"
 
 #include "core/CreatorRegistry.h"
+#include "render/GLSLProgram.h"
 #include "render/InternalTexture.h"
 #include "render/PBufferFBO.h"
 #include "render/PBufferTexture.h"
@@ -247,6 +248,26 @@ TEST_F(RenderTargetTest, RecordsCreateTheirTargets)
     EXPECT_EQ(matrix[13], 0.0f);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     glActiveTexture(GL_TEXTURE0);
+}
+
+TEST_F(RenderTargetTest, CleanupReleasesTargetsProgramsAndUnits)
+{
+    const auto target = Core::dynamicCast<Rend::PBufferFBO>(renderer().createRenderTarget("rt", 64, 64, 0));
+    Ref<Rend::GLSLProgram> program(new Rend::GLSLProgram());
+    program->setName("p");
+    renderer().addGLSLProgram(program);
+    Ref<Rend::PBufferTexture> texture(new Rend::PBufferTexture());
+    texture->setPBuffer(target);
+    renderer().bindTexture(2, texture);
+    renderer().setRenderTarget("rt");
+
+    window.app.close(); // unload, then the renderer's clean-up
+    EXPECT_FALSE(target->valid());
+    EXPECT_FALSE(renderer().getCurrentRenderTarget());
+    EXPECT_FALSE(renderer().findRenderTarget("rt"));
+    EXPECT_FALSE(renderer().findGLSLProgram("p"));
+    EXPECT_FALSE(renderer().getBoundTexture(2));
+    EXPECT_EQ(program->getCount(), 1);
 }
 
 } // namespace

@@ -1,0 +1,10 @@
+// The runtime: plays "demo.ppc" or "demo.ppz" from the working directory.
+#include "app/EntryPoint.h"
+#include "app/Kelvar.h"
+
+#include <memory>
+
+int main()
+{
+    return App::runApplication([] { return std::make_unique<Kelvar>(); });
+}

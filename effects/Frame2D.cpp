@@ -1,0 +1,42 @@
+#include "effects/Frame2D.h"
+
+#include <GL/glew.h>
+
+namespace EFX {
+
+Frame2D::Frame2D(double left, double right, double bottom, double top)
+{
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(left, right, bottom, top, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+Frame2D::~Frame2D()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glDepthMask(GL_TRUE);
+    glPopAttrib();
+}
+
+void pivotTransform(const Math::Vector2& origin, const Math::Vector2& pivot, float angle, const Math::Vector2& scale)
+{
+    glTranslatef(origin.x, origin.y, 0.0f);
+    glTranslatef(pivot.x, pivot.y, 0.0f);
+    glRotatef(angle, 0.0f, 0.0f, 1.0f);
+    glScalef(scale.x, scale.y, 1.0f);
+    glTranslatef(-pivot.x, -pivot.y, 0.0f);
+}
+
+} // namespace EFX

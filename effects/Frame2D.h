@@ -1,0 +1,29 @@
+#pragma once
+// The frame shared by the 2-D effects: the enable attributes pushed,
+// lighting, depth test and face culling off, depth writes off, and an
+// orthographic projection over a virtual screen with an identity model-view,
+// both matrices pushed. Leaving the scope pops the projection and the
+// model-view, turns depth writes on (not back to their earlier value) and
+// pops the attributes.
+#include "math/Vector2.h"
+
+namespace EFX {
+
+class Frame2D {
+public:
+    // The view volume of the orthographic projection, depth -1 to 1.
+    Frame2D(double left, double right, double bottom, double top);
+    ~Frame2D();
+    Frame2D(const Frame2D&) = delete;
+    Frame2D& operator=(const Frame2D&) = delete;
+
+    // The 640 x 480 virtual screen with its origin at the top left, y down.
+    static Frame2D screenYDown() { return Frame2D(0.0, 640.0, 480.0, 0.0); }
+};
+
+// Multiplies onto the model-view matrix a move to `origin` and a rotation by
+// `angle` degrees (clockwise when y points down) and a scaling, both about
+// origin + pivot: a point v lands at origin + pivot + rotate(scale(v - pivot)).
+void pivotTransform(const Math::Vector2& origin, const Math::Vector2& pivot, float angle, const Math::Vector2& scale);
+
+} // namespace EFX

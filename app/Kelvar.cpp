@@ -125,6 +125,15 @@ void Kelvar::render()
     // After `unload` the window and its context are gone.
     if (!loaded)
         return;
+    beginFrame();
+    // The position is read anew: it can be slightly later than the update walk's.
+    if (track)
+        track->renderAll(Rend::Renderer::current, Music::getPosition());
+    endFrame();
+}
+
+void Kelvar::beginFrame()
+{
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
     glClearStencil(0);
@@ -134,9 +143,10 @@ void Kelvar::render()
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
 
-    if (track)
-        track->renderAll(Rend::Renderer::current, Music::getPosition());
+void Kelvar::endFrame()
+{
     glDepthMask(GL_TRUE);
 }
 

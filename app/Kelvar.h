@@ -19,8 +19,16 @@ public:
     void onKeyUp(int key) override;
     void onResize(int width, int height) override;
 
-private:
+    const Core::Ref<EFX::Track>& getTrack() const { return track; }
 
+protected:
+    // A frame's work before the render walk: clear, whole-window viewport,
+    // identity matrices, the renderer's default state.
+    void beginFrame();
+    // After the render walk: the error overlay, depth writes on, statistics reset.
+    void endFrame();
+
+private:
     Core::Ref<EFX::Track> track;
     // Between the end of `load` and `unload`: the GL context is there to draw with.
     bool loaded = false;

@@ -1,0 +1,87 @@
+#pragma once
+// The application opened on an archive written by the test: the window and
+// its context, the archive loaded by the application's own `load`, and the
+// track updated and rendered at times the test chooses, with the pixels read
+// back. Needs a display (the `gl` tests run under Xvfb).
+#include "app/Kelvar.h"
+#include "support/TempDir.h"
+
+#include <GL/glew.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+class TrackHarness : public Kelvar {
+public:
+    // Writes the archive as "demo.ppc" (or "demo.ppz") into a fresh
+    // directory and loads it from there in a window of the given size.
+    explicit TrackHarness(const std::string& archive, int width = 640, int height = 480,
+        const std::string& fileName = "demo.ppc")
+    {
+        Rend::WindowSettings settings = getSettings();
+        settings.title = "Kelvar harness";
+        settings.width = width;
+        settings.height = height;
+        settings.fullscreen = false;
+        setSettings(settings);
+        dir.write(fileName, archive);
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir.dir());
+        try {
+            start();
+        } catch (...) {
+            std::filesystem::current_path(previous);
+            throw;
+        }
+        std::filesystem::current_path(previous);
+    }
+    ~TrackHarness() override { close(); }
+
+    // One frame at the time: the update walk, then the frame with the render
+    // walk, into the back buffer (not swapped).
+    void frame(float time)
+    {
+        if (getTrack())
+            getTrack()->updateAll(time);
+        beginFrame();
+        if (getTrack())
+            getTrack()->renderAll(this, time);
+        endFrame();
+    }
+
+    // RGBA of the back buffer's pixel at (x, y), counted from the top left.
+    std::array<uint8_t, 4> pixel(int x, int y) const
+    {
+        std::array<uint8_t, 4> p{};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(x, getHeight() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    }
+
+    // The whole back buffer, rows from the top.
+    std::vector<uint8_t> pixels() const
+    {
+        const int w = getWidth();
+        const int h = getHeight();
+        std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        std::vector<uint8_t> topDown(bottomUp.size());
+        const size_t row = static_cast<size_t>(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&bottomUp[(h - 1 - y) * row], row, &topDown[y * row]);
+        return topDown;
+    }
+
+private:
+    TempDir dir;
+};
+
+} // namespace TestSupport

@@ -1,0 +1,152 @@
+// The real `kelvar` as a child process on a display of this test's own, in
+// a directory holding a damaged or incomplete archive: each ends in its
+// message and exit code 1 (the message box dismissed as a user would), or in
+// a show that still ends by itself, never in a crash or a hang.
+#include "core/ObjectIO.h"
+#include "effects/Sequence.h"
+#include "support/ByteWriter.h"
+#include "support/ChildProcess.h"
+#include "support/DemoArchive.h"
+#include "support/PrivateDisplay.h"
+#include "support/X11Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TestSupport::archiveOf;
+using TestSupport::plainResource;
+using TestSupport::trackOf;
+using TestSupport::trackResourceOf;
+
+struct Outcome {
+    TestSupport::ChildResult result;
+    double seconds = 0.0;
+    bool boxShown = false;
+};
+
+// Runs kelvar in a directory holding the files; a message box titled
+// "std::runtime_error" is dismissed with Return.
+Outcome play(const std::map<std::string, std::string>& files)
+{
+    TestSupport::TempDir dir;
+    for (const auto& [name, bytes] : files)
+        dir.write(name, bytes);
+    Outcome outcome;
+    const auto start = std::chrono::steady_clock::now();
+    TestSupport::ChildProcess child({"/bin/sh", "-c", "cd '" + dir.dir().string() + "' && exec " KELVAR});
+    const auto deadline = start + 60s;
+    while (!child.finished() && std::chrono::steady_clock::now() < deadline) {
+        if (auto box = TestSupport::findX11WindowOnce("std::runtime_error")) {
+            outcome.boxShown = true;
+            TestSupport::run("xdotool key --window " + box->id + " Return 2>/dev/null");
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    outcome.result = child.wait(1s);
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return outcome;
+}
+
+// A track resource whose stored bytes are given from the header on.
+std::string trackResourceBytes(const std::string& afterBlock)
+{
+    return TestSupport::ByteWriter().str("TrackResource").u32(0).str("track.efx").u32(0).raw(afterBlock).data();
+}
+
+// An archive of one resource written as raw object bytes.
+std::string rawArchive(const std::string& objects, uint32_t count)
+{
+    return TestSupport::ByteWriter().raw("PPFS").u8(0x10).u8(0).u32(count).raw(objects).data();
+}
+
+class BadArchiveTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        display = new TestSupport::PrivateDisplay;
+        setenv("DISPLAY", display->getName().c_str(), 1);
+    }
+    static void TearDownTestSuite()
+    {
+        delete display;
+        display = nullptr;
+    }
+    static TestSupport::PrivateDisplay* display;
+};
+
+TestSupport::PrivateDisplay* BadArchiveTest::display = nullptr;
+
+TEST_F(BadArchiveTest, FailuresEndWithTheirMessageAndCodeOne)
+{
+    const std::string good = archiveOf({trackResourceOf(trackOf(0.0f, 0.5f))});
+    const std::string sequenceRoot = TestSupport::ByteWriter()
+                                         .raw("EFX ")
+                                         .u8(16)
+                                         .u8(0)
+                                         .str("Sequence")
+                                         .str("s")
+                                         .u32(0)
+                                         .u32(0)
+                                         .f32(0.0f)
+                                         .f32(1.0f)
+                                         .data();
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> files;
+        const char* message;
+    } cases[] = {
+        {"no archive", {}, "Unable to open PPZ file"},
+        {"not an archive", {{"demo.ppc", "This is not an archive at all."}}, "Unknown file type"},
+        {"not an archive, compressed", {{"demo.ppz", "PK\x03\x04 nor is this"}}, "Unknown file type"},
+        {"wrong version", {{"demo.ppc", "PPFS\x11" + good.substr(5)}}, "Unsupported file version"},
+        {"truncated", {{"demo.ppc", good.substr(0, good.size() - 7)}}, "unexpected end of stream"},
+        {"unknown class", {{"demo.ppc", rawArchive(TestSupport::ByteWriter().str("NoSuchResource").data(), 1)}},
+            "unable to read class Core::Resource but found class Core::Streamable *"},
+        {"track of another version", {{"demo.ppc", rawArchive(trackResourceBytes(TestSupport::ByteWriter().raw("EFX ").u8(17).u8(0).data()), 1)}},
+            "unsupported effect resource version"},
+        {"track whose root is a sequence", {{"demo.ppc", rawArchive(trackResourceBytes(sequenceRoot), 1)}},
+            "unable to read class EFX::Track but found class Core::Streamable *"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = play(c.files);
+        EXPECT_FALSE(o.result.timedOut) << c.name;
+        EXPECT_TRUE(o.boxShown) << c.name;
+        EXPECT_EQ(o.result.exitCode, 1) << c.name;
+        EXPECT_EQ(o.result.err, std::string("std::runtime_error: ") + c.message + "\n") << c.name;
+    }
+}
+
+TEST_F(BadArchiveTest, IncompleteArchivesStillEndByThemselves)
+{
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> files;
+        double atLeast; // seconds the show must run
+    } cases[] = {
+        {"no track", {{"demo.ppc", archiveOf({plainResource("readme.txt", "no show here")})}}, 0.0},
+        {"track.efx of another class", {{"demo.ppc", archiveOf({plainResource("track.efx", "EFX \x10")})}}, 0.0},
+        {"empty archive", {{"demo.ppc", archiveOf({})}}, 0.0},
+        {"no music, no font", {{"demo.ppc", archiveOf({trackResourceOf(trackOf(0.0f, 1.5f))})}}, 1.5},
+        {"music that does not decode",
+            {{"demo.ppc", archiveOf({plainResource("song.ogg", "OggS but nothing more"),
+                              trackResourceOf(trackOf(0.0f, 1.5f))})}},
+            1.5},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = play(c.files);
+        EXPECT_FALSE(o.result.timedOut) << c.name;
+        EXPECT_FALSE(o.boxShown) << c.name;
+        EXPECT_EQ(o.result.exitCode, 0) << c.name << ": " << o.result.err;
+        EXPECT_GE(o.seconds, c.atLeast) << c.name;
+        EXPECT_LT(o.seconds, c.atLeast + 20.0) << c.name;
+    }
+}
+
+} // namespace

@@ -40,7 +40,10 @@ Outcome play(const std::map<std::string, std::string>& files)
         dir.write(name, bytes);
     Outcome outcome;
     const auto start = std::chrono::steady_clock::now();
-    TestSupport::ChildProcess child({"/bin/sh", "-c", "cd '" + dir.dir().string() + "' && exec " KELVAR});
+    // The driver's own leaks cannot be told apart in the child (see
+    // KeepDriverLoaded.h): it runs without the leak check.
+    TestSupport::ChildProcess child({"/bin/sh", "-c", "cd '" + dir.dir().string() + "' && exec " KELVAR},
+        {{"ASAN_OPTIONS", "detect_leaks=0"}});
     const auto deadline = start + 60s;
     while (!child.finished() && std::chrono::steady_clock::now() < deadline) {
         if (auto box = TestSupport::findX11WindowOnce("std::runtime_error")) {

@@ -1,6 +1,7 @@
 // The loading bar as the driver draws it: each call presents a whole frame.
 #include "app/ReadProgress.h"
 #include "support/RendererHarness.h"
+#include "support/KeepDriverLoaded.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ bool lineAt(const std::vector<unsigned char>& p, int x, int y, bool vertical)
 TEST(ReadProgress, BarGrowsFromTheScreensLeftEdgeInsideItsFrame)
 {
     TestSupport::GLWindow window;
+    TestSupport::keepDriverLoaded();
     ReadProgress bar;
 
     bar.progress(0.5f); // bar from 32 to 304

@@ -3,6 +3,7 @@
 #include "BlendModel.h"
 #include "effects/DrawMode.h"
 #include "render/Extensions.h"
+#include "support/KeepDriverLoaded.h"
 #include "support/RendererHarness.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ class DrawModeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        TestSupport::keepDriverLoaded();
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);

@@ -4,6 +4,7 @@
 // track updated and rendered at times the test chooses, with the pixels read
 // back. Needs a display (the `gl` tests run under Xvfb).
 #include "app/Kelvar.h"
+#include "support/KeepDriverLoaded.h"
 #include "support/TempDir.h"
 
 #include <GL/glew.h>
@@ -39,6 +40,7 @@ public:
             throw;
         }
         std::filesystem::current_path(previous);
+        keepDriverLoaded();
     }
     ~TrackHarness() override { close(); }
 

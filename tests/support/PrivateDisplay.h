@@ -1,6 +1,7 @@
 #pragma once
 // An X server of this test's own (Xvfb on the first free display), so that
-// the windows a test looks for by title cannot belong to another test.
+// the windows a test looks for by title cannot belong to another test. It
+// does not reset when its last client leaves, so clients can come and go.
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -26,7 +27,7 @@ public:
         posix_spawn_file_actions_addclose(&actions, fds[0]); // before the dup: it may be descriptor 3
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+        const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset", nullptr};
         const int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);

@@ -11,6 +11,7 @@ Renderer* Renderer::current = nullptr;
 
 Renderer::Renderer()
 {
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     current = this;
 }
 
@@ -55,6 +56,8 @@ void Renderer::cleanup()
     for (const auto& target : renderTargets)
         target->destroy();
     renderTargets.clear();
+    for (auto& state : defaultStates)
+        state.reset();
 }
 
 // ---- Texture units, programs and render targets ----

@@ -6,6 +6,7 @@
 #include "render/ARBProgram.h"
 #include "render/GLSLProgram.h"
 #include "render/PBuffer.h"
+#include "render/State.h"
 #include "render/Texture.h"
 #include "render/WindowSettings.h"
 
@@ -15,6 +16,28 @@
 #include <vector>
 
 namespace Rend {
+
+class AlphaState;
+class BlendState;
+class CullState;
+class DitherState;
+class FogState;
+class LogicOpState;
+class MaterialState;
+class PolygonState;
+class StencilState;
+class ZBufferState;
+class TextureEnv;
+
+// Per-frame counters of what the scene drawing submitted.
+struct DrawStatistics {
+    int32_t triangles = 0;
+    int32_t particles = 0;
+    int32_t meshDraws = 0;
+    int32_t models = 0;
+    int32_t billboards = 0;
+    int32_t lightSprites = 0;
+};
 
 class Renderer {
 public:
@@ -137,6 +160,57 @@ public:
     void setRenderTarget(const std::string& name);
     Core::Ref<PBuffer> getCurrentRenderTarget() const { return currentRenderTarget; }
 
+    // ---- GL state application, clear values and draw statistics ----------
+    // (render/RendererStates.cpp)
+
+    // The state mask (render/StateMask.h); a clear bit makes every apply and
+    // restore of that kind do nothing, except that culling is then reset.
+    int32_t getStateMask() const { return stateMask; }
+    void enableAllStates();
+    void setBlendStateEnabled(bool enabled);
+    void setZBufferStateEnabled(bool enabled);
+    void setProgramStateEnabled(bool enabled);
+
+    // Each pushes a state object into GL when its kind is in the mask; a null
+    // object does nothing (culling: reset). Restoring a kind is applying the
+    // kind's default object. Indices outside their GL enum table skip the
+    // call they select for.
+    void applyAlphaState(const AlphaState* state);
+    void applyBlendState(const BlendState* state);
+    void applyCullState(const CullState* state);
+    void applyDitherState(const DitherState* state);
+    void applyFogState(const FogState* state);
+    void applyLogicOpState(const LogicOpState* state);
+    void applyMaterialState(const MaterialState* state);
+    void applyPolygonState(const PolygonState* state);
+    void applyStencilState(const StencilState* state);
+    void applyZBufferState(const ZBufferState* state);
+
+    // Texture environment of the active texture unit for a texture of the
+    // given GL target: mode, combiner, coordinate generation, wrap modes.
+    static void applyTextureEnv(uint32_t target, const Core::Ref<TextureEnv>& env);
+    // Switches off the coordinate generation that `applyTextureEnv` switched on.
+    static void resetTextureEnv(uint32_t target, const Core::Ref<TextureEnv>& env);
+
+    // The default object of a kind (null for programs and after clean-up).
+    State* getDefaultState(StateType kind) const;
+    // Brings GL back to the default state of every kind the mask allows.
+    void resetStates();
+
+    void setClearColor(float r, float g, float b, float a);
+    void setClearAccum(float r, float g, float b, float a);
+    void setClearDepth(float depth);
+    void setClearStencil(int32_t stencil);
+    const Color4& getClearColor() const { return clearColor; }
+    const Color4& getClearAccum() const { return clearAccum; }
+    float getClearDepth() const { return clearDepth; }
+    int32_t getClearStencil() const { return clearStencil; }
+    // Clears the buffers of the mask: 1 colour, 2 depth, 4 stencil, 8 accumulation.
+    static void clear(int32_t mask);
+
+    DrawStatistics& getStatistics() { return statistics; }
+    void resetStatistics() { statistics = DrawStatistics(); }
+
 protected:
     // Releases what the renderer holds of the GL context; `destroy` calls it
     // while the context is still current.
@@ -165,6 +239,16 @@ protected:
     int viewportHeight = 0;
 
     WindowSettings settings;
+
+    // ---- GL state application, clear values and draw statistics ----------
+    static std::array<Core::Ref<State>, StateTypeCount> makeDefaultStates();
+    int32_t stateMask = 0x3FFF;
+    std::array<Core::Ref<State>, StateTypeCount> defaultStates = makeDefaultStates();
+    Color4 clearColor{0, 0, 0, 1};
+    Color4 clearAccum{0, 0, 0, 1};
+    float clearDepth = 0.0f;
+    int32_t clearStencil = 0;
+    DrawStatistics statistics;
 
 private:
     // The unit that the current GLSL program gives a sampler, when sampler

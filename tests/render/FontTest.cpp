@@ -1,6 +1,7 @@
 // Fonts made from a real font file (DejaVu Sans), checked against FreeType
 // itself: advances, glyph texture sizes, and drawn text against FreeType's
 // own bitmaps of the same glyphs composited in the test.
+#include "GLChecks.h"
 #include "core/CoreCreators.h"
 #include "core/ObjectIO.h"
 #include "render/Font.h"
@@ -116,6 +117,7 @@ protected:
         Rend::registerCreators();
     }
 
+    void SetUp() override { TestSupport::pinGLDriver(); }
     void TearDown() override { Rend::FontLibrary::destroy(); }
 
     // A y-down view of one unit per pixel, cleared to black, white text colour.

@@ -1,5 +1,6 @@
 // Index batches: growing the index array, and drawing two triangles with a
 // material, from the index array or from an element buffer.
+#include "GLChecks.h"
 #include "render/IndexBatch.h"
 #include "render/States.h"
 #include "StateRecords.h"
@@ -62,6 +63,7 @@ protected:
 
     void SetUp() override
     {
+        TestSupport::pinGLDriver();
         window.app.enableAllStates();
         window.app.resetStates();
         glMatrixMode(GL_PROJECTION);

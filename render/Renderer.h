@@ -27,6 +27,8 @@ class MaterialState;
 class PolygonState;
 class StencilState;
 class ZBufferState;
+class TextureState;
+class ProgramState;
 class TextureEnv;
 
 // Per-frame counters of what the scene drawing submitted.
@@ -186,6 +188,17 @@ public:
     void applyStencilState(const StencilState* state);
     void applyZBufferState(const ZBufferState* state);
 
+    // An enabled texture state binds its texture, by sampler name while a
+    // GLSL program is the only program bound, else to its unit, and applies
+    // its texture environment; restoring unbinds it and switches off its
+    // coordinate generation. States naming a unit outside 0 to 7 do nothing.
+    void applyTextureState(const TextureState* state);
+    void restoreTextureState(const TextureState* state);
+    // An enabled program state binds (restoring: unbinds) its program by the
+    // program's kind; both program bits of the mask let it apply.
+    void applyProgramState(const ProgramState* state);
+    void restoreProgramState(const ProgramState* state);
+
     // Texture environment of the active texture unit for a texture of the
     // given GL target: mode, combiner, coordinate generation, wrap modes.
     static void applyTextureEnv(uint32_t target, const Core::Ref<TextureEnv>& env);
@@ -194,7 +207,8 @@ public:
 
     // The default object of a kind (null for programs and after clean-up).
     State* getDefaultState(StateType kind) const;
-    // Brings GL back to the default state of every kind the mask allows.
+    // Brings GL back to the default state of every kind the mask allows,
+    // empties the texture units and unbinds the current programs.
     void resetStates();
 
     void setClearColor(float r, float g, float b, float a);

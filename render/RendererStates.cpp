@@ -1,12 +1,16 @@
 // The renderer's side of the GL state objects: the state mask, applying each
 // kind of state and the texture environment, the per-frame reset, clear
 // values and clearing.
+#include "render/ARBProgram.h"
 #include "render/Extensions.h"
+#include "render/GLSLProgram.h"
+#include "render/ProgramState.h"
 #include "render/Renderer.h"
 #include "render/StateMask.h"
 #include "render/StateTables.h"
 #include "render/States.h"
 #include "render/TextureEnv.h"
+#include "render/TextureState.h"
 
 #include <GL/glew.h>
 
@@ -26,8 +30,9 @@ std::array<Core::Ref<State>, StateTypeCount> Renderer::makeDefaultStates()
     states[MaterialType] = new MaterialState();
     states[PolygonType] = new PolygonState();
     states[StencilType] = new StencilState();
-    // The texture kind is never applied as a default (units are emptied
-    // instead); the program kind has no default object.
+    // Never applied: the frame reset empties the texture units instead. The
+    // program kind has no default object.
+    states[TextureType] = new TextureState();
     states[ZBufferType] = new ZBufferState();
     return states;
 }
@@ -434,6 +439,73 @@ void Renderer::resetTextureEnv(uint32_t, const Core::Ref<TextureEnv>& env)
 
 namespace {
 
+bool validUnit(int32_t unit)
+{
+    return unit >= 0 && unit < Renderer::kTextureUnits;
+}
+
+} // namespace
+
+void Renderer::applyTextureState(const TextureState* state)
+{
+    if (!(stateMask & StateMask::of(TextureType)) || !state || !state->isEnabled())
+        return;
+    const Core::Ref<Texture>& texture = state->getTexture();
+    if (programBits == kGLSLProgramBit) {
+        bindTexture(state->getSamplerName(), texture);
+    } else {
+        if (!validUnit(state->getUnit()))
+            return;
+        bindTexture(state->getUnit(), texture);
+    }
+    if (texture)
+        applyTextureEnv(texture->getTarget(), state->getEnvironment());
+}
+
+void Renderer::restoreTextureState(const TextureState* state)
+{
+    if (!(stateMask & StateMask::of(TextureType)) || !state || !state->isEnabled())
+        return;
+    const Core::Ref<Texture>& texture = state->getTexture();
+    if (programBits == kGLSLProgramBit) {
+        unbindTexture(state->getSamplerName(), texture);
+    } else {
+        if (!validUnit(state->getUnit()))
+            return;
+        unbindTexture(state->getUnit(), texture);
+    }
+    if (texture)
+        resetTextureEnv(texture->getTarget(), state->getEnvironment());
+}
+
+void Renderer::applyProgramState(const ProgramState* state)
+{
+    if (!(stateMask & StateMask::of(ProgramType)) || !state || !state->isEnabled() || !state->getProgram())
+        return;
+    const Core::Ref<Program>& program = state->getProgram();
+    if (auto glsl = Core::dynamicCast<GLSLProgram>(program))
+        bindGLSLProgram(glsl);
+    else if (auto vertex = Core::dynamicCast<VertexProgram>(program))
+        bindVertexProgram(vertex);
+    else if (auto fragment = Core::dynamicCast<FragmentProgram>(program))
+        bindFragmentProgram(fragment);
+}
+
+void Renderer::restoreProgramState(const ProgramState* state)
+{
+    if (!(stateMask & StateMask::of(ProgramType)) || !state || !state->isEnabled() || !state->getProgram())
+        return;
+    const Core::Ref<Program>& program = state->getProgram();
+    if (auto glsl = Core::dynamicCast<GLSLProgram>(program))
+        unbindGLSLProgram(glsl);
+    else if (auto vertex = Core::dynamicCast<VertexProgram>(program))
+        unbindVertexProgram(vertex);
+    else if (auto fragment = Core::dynamicCast<FragmentProgram>(program))
+        unbindFragmentProgram(fragment);
+}
+
+namespace {
+
 template <class T>
 const T* as(const Core::Ref<State>& state)
 {
@@ -454,6 +526,13 @@ void Renderer::resetStates()
     applyPolygonState(as<PolygonState>(defaultStates[PolygonType]));
     applyStencilState(as<StencilState>(defaultStates[StencilType]));
     applyZBufferState(as<ZBufferState>(defaultStates[ZBufferType]));
+    unbindAllTextures();
+    if (currentVertexProgram)
+        unbindVertexProgram(currentVertexProgram);
+    if (currentFragmentProgram)
+        unbindFragmentProgram(currentFragmentProgram);
+    if (currentGLSLProgram)
+        unbindGLSLProgram(currentGLSLProgram);
 }
 
 void Renderer::setClearColor(float r, float g, float b, float a)

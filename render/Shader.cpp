@@ -2,8 +2,10 @@
 
 #include "core/ObjectIO.h"
 #include "core/Stream.h"
+#include "render/ProgramState.h"
 #include "render/Renderer.h"
 #include "render/States.h"
+#include "render/TextureState.h"
 
 #include <algorithm>
 
@@ -26,10 +28,9 @@ bool Shader::hasState(int32_t type) const
 
 namespace {
 
-// Applies a state of one of the plain kinds (all but texture and program)
-// through the renderer's operation for its kind. The type is fixed by each
-// kind's constructor, so it tells the class.
-void applyPlain(Renderer& renderer, const State* state)
+// Applies a state through the renderer's operation for its kind. The type is
+// fixed by each kind's constructor, so it tells the class.
+void applyState(Renderer& renderer, const State* state)
 {
     switch (state->getType()) {
     case AlphaTestType:
@@ -62,6 +63,12 @@ void applyPlain(Renderer& renderer, const State* state)
     case ZBufferType:
         renderer.applyZBufferState(static_cast<const ZBufferState*>(state));
         break;
+    case TextureType:
+        renderer.applyTextureState(static_cast<const TextureState*>(state));
+        break;
+    case ProgramType:
+        renderer.applyProgramState(static_cast<const ProgramState*>(state));
+        break;
     default:
         break;
     }
@@ -74,21 +81,36 @@ void Shader::apply(Renderer* renderer) const
     if (!renderer)
         return;
     for (const auto& state : states)
-        applyPlain(*renderer, state.get());
+        applyState(*renderer, state.get());
 }
 
 void Shader::restore(Renderer* renderer) const
 {
     if (!renderer)
         return;
+    // Programs go last, so that textures bound by sampler name are unbound
+    // while their GLSL program is still bound.
+    std::vector<const ProgramState*> programs;
     for (const auto& state : states) {
-        const State* fallback = renderer->getDefaultState(state->getType());
-        // Culling is reset even without a default object; other kinds need one.
-        if (state->getType() == CullType)
-            renderer->applyCullState(static_cast<const CullState*>(fallback));
-        else if (fallback)
-            applyPlain(*renderer, fallback);
+        switch (state->getType()) {
+        case TextureType:
+            renderer->restoreTextureState(static_cast<const TextureState*>(state.get()));
+            break;
+        case ProgramType:
+            programs.push_back(static_cast<const ProgramState*>(state.get()));
+            break;
+        case CullType:
+            // Culling is reset even without a default object.
+            renderer->applyCullState(static_cast<const CullState*>(renderer->getDefaultState(CullType)));
+            break;
+        default:
+            if (const State* fallback = renderer->getDefaultState(state->getType()))
+                applyState(*renderer, fallback);
+            break;
+        }
     }
+    for (const ProgramState* program : programs)
+        renderer->restoreProgramState(program);
 }
 
 void Shader::read(std::istream& in)

@@ -4,10 +4,18 @@
 // driver's state alone and raise no GL error.
 #include "GLStateQuery.h"
 #include "StateRecords.h"
+#include "core/CoreCreators.h"
+#include "render/ARBProgram.h"
 #include "render/Extensions.h"
+#include "render/GLSLProgram.h"
+#include "render/InternalTexture.h"
+#include "render/ProgramState.h"
+#include "render/RendCreators.h"
 #include "render/Shader.h"
 #include "render/StateMask.h"
 #include "render/States.h"
+#include "render/TextureLibrary.h"
+#include "render/TextureState.h"
 #include "support/ByteWriter.h"
 #include "support/RendererHarness.h"
 
@@ -460,5 +468,249 @@ TEST(DrawStatistics, ResetZeroesEveryCounter)
     const Rend::DrawStatistics& s = app.getStatistics();
     EXPECT_EQ(s.triangles + s.particles + s.meshDraws + s.models + s.billboards + s.lightSprites, 0);
 }
+
+// ---- Texture unit and program states --------------------------------------
+
+namespace texturing {
+
+constexpr const char* kVertex = "void main()\n"
+                                "{\n"
+                                "    gl_TexCoord[0] = gl_MultiTexCoord0;\n"
+                                "    gl_Position = ftransform();\n"
+                                "}\n";
+constexpr const char* kFragment = "uniform sampler2D base;\n"
+                                  "uniform sampler2D detail;\n"
+                                  "void main()\n"
+                                  "{\n"
+                                  "    gl_FragColor = texture2D(base, gl_TexCoord[0].xy) * texture2D(detail, gl_TexCoord[0].xy);\n"
+                                  "}\n";
+constexpr const char* kARBVertex = "!!ARBvp1.0\nMOV result.position, vertex.position;\nEND\n";
+
+template <class P>
+Core::Ref<P> program(const std::string& name, const std::string& text)
+{
+    Core::Ref<Core::Resource> resource(new Core::Resource());
+    resource->setName(name);
+    resource->setData(text.data(), static_cast<uint32_t>(text.size()));
+    Core::Ref<P> p(new P());
+    p->load(resource);
+    p->setName(name);
+    return p;
+}
+
+ByteWriter textureState(uint8_t on, const std::string& sampler, int32_t unit, const std::string& texture,
+                        const StateTest::EnvRecord& env = {})
+{
+    ByteWriter w;
+    w.u8(on).str(sampler).i32(unit).str(texture).str("TextureEnv").raw(env.bytes());
+    return w;
+}
+
+// The GL texture bound to GL_TEXTURE_2D of a unit, and whether 2-D texturing
+// is on there.
+std::pair<GLint, bool> unitState(int unit)
+{
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE0 + unit);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    const bool on = glIsEnabled(GL_TEXTURE_2D);
+    glActiveTexture(static_cast<GLenum>(active));
+    return {bound, on};
+}
+
+class TextureStates : public StateApply {
+protected:
+    Core::Ref<Rend::InternalTexture> glow;
+    Core::Ref<Rend::GLSLProgram> glsl;
+    Core::Ref<Rend::VertexProgram> arb;
+
+    void SetUp() override
+    {
+        StateApply::SetUp();
+        Core::registerCoreCreators();
+        Rend::registerCreators();
+        glow = new Rend::InternalTexture();
+        glow->setName("glow");
+        glow->setSize(4, 4);
+        Rend::TextureLibrary::instance().add(glow);
+        glsl = program<Rend::GLSLProgram>("detail.glsl", std::string("#vertexprogram\n") + kVertex +
+                                                             "#fragmentprogram\n" + kFragment);
+        renderer.addGLSLProgram(glsl);
+        arb = program<Rend::VertexProgram>("pass.vp", kARBVertex);
+        renderer.addVertexProgram(arb);
+    }
+
+    void TearDown() override { Rend::TextureLibrary::destroy(); }
+
+    static Core::Ref<Rend::Shader> shaderOf(std::initializer_list<Core::Ref<Rend::State>> states)
+    {
+        Core::Ref<Rend::Shader> shader(new Rend::Shader("set"));
+        for (const auto& s : states)
+            shader->addState(s);
+        return shader;
+    }
+};
+
+TEST_F(TextureStates, UnitStateBindsTheTextureWithItsEnvironmentAndRestoresIt)
+{
+    StateTest::EnvRecord env;
+    env.mode = 3;
+    env.wrap = 0x0009;
+    env.texGen = 2;
+    const auto state = make<Rend::TextureState>(textureState(1, "detail", 2, "glow", env));
+    const auto shader = shaderOf({state});
+    EXPECT_FALSE(shader->hasState(Rend::BlendType));
+    shader->apply(&renderer);
+    EXPECT_EQ(renderer.getBoundTexture(2), glow);
+    EXPECT_EQ(unitState(2), (std::pair<GLint, bool>{GLint(glow->getId()), true}));
+    // The environment went to unit 2 and to the texture's own wrap mode.
+    glActiveTexture(GL_TEXTURE2);
+    expectAll({{How::TexEnvI, GL_TEXTURE_ENV_MODE, {GL_BLEND}}, {How::TexParamI, GL_TEXTURE_WRAP_S, {GL_CLAMP}},
+               enabled(GL_TEXTURE_GEN_S, true), enabled(GL_TEXTURE_GEN_T, true)},
+              "applied");
+
+    shader->restore(&renderer);
+    EXPECT_FALSE(renderer.getBoundTexture(2));
+    EXPECT_FALSE(unitState(2).second);
+    glActiveTexture(GL_TEXTURE2);
+    expectAll({enabled(GL_TEXTURE_GEN_S, false), enabled(GL_TEXTURE_GEN_T, false)}, "restored");
+    glActiveTexture(GL_TEXTURE0);
+}
+
+TEST_F(TextureStates, DisabledOrOutOfRangeStatesBindNothing)
+{
+    Core::Ref<Rend::InternalTexture> other(new Rend::InternalTexture());
+    other->setSize(4, 4);
+    for (const auto& [label, record] : std::vector<std::pair<std::string, ByteWriter>>{
+             {"disabled", textureState(0, "", 1, "glow")},
+             {"unit 8", textureState(1, "", 8, "glow")},
+             {"unit -1", textureState(1, "", -1, "glow")},
+         }) {
+        renderer.bindTexture(1, other);
+        glActiveTexture(GL_TEXTURE1);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+        const auto shader = shaderOf({make<Rend::TextureState>(record)});
+        shader->apply(&renderer);
+        EXPECT_EQ(renderer.getBoundTexture(1), other) << label;
+        for (int unit = 0; unit < 8; ++unit) {
+            if (unit != 1) {
+                EXPECT_FALSE(renderer.getBoundTexture(unit)) << label << " unit " << unit;
+            }
+        }
+        glActiveTexture(GL_TEXTURE1);
+        expectAll({{How::TexEnvI, GL_TEXTURE_ENV_MODE, {GL_DECAL}}}, label);
+        shader->restore(&renderer);
+        EXPECT_EQ(renderer.getBoundTexture(1), other) << label;
+        renderer.resetStates();
+    }
+}
+
+TEST_F(TextureStates, AStateWithoutTextureEmptiesItsUnit)
+{
+    renderer.bindTexture(3, glow);
+    const auto shader = shaderOf({make<Rend::TextureState>(textureState(1, "", 3, "no such texture"))});
+    shader->apply(&renderer);
+    EXPECT_FALSE(renderer.getBoundTexture(3));
+    EXPECT_FALSE(unitState(3).second);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(TextureStates, AGLSLProgramAloneMakesTexturesBindBySamplerName)
+{
+    const int32_t detail = glsl->findSampler("detail");
+    ASSERT_GE(detail, 0);
+    // The texture state comes first in the record, the program after it:
+    // the program still binds first.
+    const auto texture = make<Rend::TextureState>(textureState(1, "detail", 5, "glow"));
+    const auto programState = make<Rend::ProgramState>(ByteWriter().u8(1).str("detail.glsl"));
+    ASSERT_EQ(static_cast<Rend::ProgramState&>(*programState).getProgram(), glsl);
+    const auto shader = shaderOf({texture, programState});
+    ASSERT_EQ(shader->getStates().front(), programState);
+
+    shader->apply(&renderer);
+    EXPECT_EQ(renderer.getProgramBits(), Rend::Renderer::kGLSLProgramBit);
+    EXPECT_EQ(renderer.getBoundTexture(detail), glow);
+    EXPECT_FALSE(renderer.getBoundTexture(5));
+    shader->restore(&renderer);
+    // The texture was unbound by sampler name before the program went.
+    EXPECT_FALSE(renderer.getBoundTexture(detail));
+    EXPECT_EQ(renderer.getProgramBits(), 0);
+    EXPECT_FALSE(renderer.getCurrentGLSLProgram());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // With an ARB program bound beside it, textures bind by unit number.
+    const auto vertex = make<Rend::ProgramState>(ByteWriter().u8(1).str("pass.vp"));
+    const auto both = shaderOf({texture, programState, vertex});
+    both->apply(&renderer);
+    EXPECT_EQ(renderer.getProgramBits(), Rend::Renderer::kGLSLProgramBit | Rend::Renderer::kVertexProgramBit);
+    EXPECT_EQ(renderer.getBoundTexture(5), glow);
+    if (detail != 5) {
+        EXPECT_FALSE(renderer.getBoundTexture(detail));
+    }
+    both->restore(&renderer);
+    EXPECT_FALSE(renderer.getBoundTexture(5));
+    EXPECT_EQ(renderer.getProgramBits(), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(TextureStates, MaskedOrEmptyProgramStatesBindNothing)
+{
+    const auto programState = make<Rend::ProgramState>(ByteWriter().u8(1).str("detail.glsl"));
+    const auto texture = make<Rend::TextureState>(textureState(1, "detail", 4, "glow"));
+    renderer.setProgramStateEnabled(false);
+    const auto shader = shaderOf({texture, programState});
+    shader->apply(&renderer);
+    EXPECT_EQ(renderer.getProgramBits(), 0);
+    EXPECT_EQ(renderer.getBoundTexture(4), glow);
+    shader->restore(&renderer);
+    EXPECT_FALSE(renderer.getBoundTexture(4));
+    renderer.enableAllStates();
+
+    for (const auto& record : {ByteWriter().u8(1).str("no such program"), ByteWriter().u8(0).str("detail.glsl")}) {
+        const auto state = shaderOf({make<Rend::ProgramState>(record)});
+        state->apply(&renderer);
+        EXPECT_EQ(renderer.getProgramBits(), 0);
+        state->restore(&renderer);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(TextureStates, AStateSetWithManyProgramStatesBindsAndUnbindsThemAll)
+{
+    ByteWriter glslState = ByteWriter().u8(1).str("detail.glsl");
+    ByteWriter vertexState = ByteWriter().u8(1).str("pass.vp");
+    const auto shader = shaderOf({make<Rend::ProgramState>(glslState), make<Rend::ProgramState>(vertexState),
+                                  make<Rend::ProgramState>(glslState), make<Rend::ProgramState>(vertexState),
+                                  make<Rend::ProgramState>(glslState)});
+    shader->apply(&renderer);
+    EXPECT_EQ(renderer.getProgramBits(), Rend::Renderer::kGLSLProgramBit | Rend::Renderer::kVertexProgramBit);
+    shader->restore(&renderer);
+    EXPECT_EQ(renderer.getProgramBits(), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(TextureStates, ResetStatesEmptiesTheUnitsAndUnbindsThePrograms)
+{
+    renderer.bindTexture(0, glow);
+    renderer.bindTexture(6, glow);
+    renderer.bindGLSLProgram(glsl);
+    renderer.bindVertexProgram(arb);
+    renderer.resetStates();
+    for (int unit = 0; unit < 8; ++unit)
+        EXPECT_FALSE(renderer.getBoundTexture(unit)) << unit;
+    EXPECT_FALSE(unitState(6).second);
+    EXPECT_EQ(renderer.getProgramBits(), 0);
+    EXPECT_FALSE(renderer.getCurrentGLSLProgram());
+    EXPECT_FALSE(renderer.getCurrentVertexProgram());
+    GLint current = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_PROGRAM_ARB));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+} // namespace texturing
 
 } // namespace

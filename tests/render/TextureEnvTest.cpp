@@ -140,7 +140,7 @@ TEST(SUITE(DriverExtensions), AreThoseThisRunExpects)
     const Rend::Extensions& e = Rend::extensions();
     for (bool flag : {e.ARB_texture_border_clamp, e.EXT_texture_edge_clamp, e.SGIS_texture_edge_clamp,
                       e.ATI_texture_mirror_once, e.EXT_texture3D, e.ARB_texture_cube_map, e.ARB_texture_env_combine,
-                      e.EXT_blend_minmax})
+                      e.EXT_blend_minmax, e.EXT_blend_func_separate})
         EXPECT_EQ(flag, !kFallback);
 }
 
@@ -304,21 +304,25 @@ TEST_F(SUITE(TextureEnvApply), CoordinateGeneration)
         });
 }
 
-TEST(SUITE(BlendEquation), NeedsItsExtension)
+TEST(SUITE(BlendEquation), AndSeparateFactorsNeedTheirExtensions)
 {
     GLWindow window;
     Rend::Renderer& renderer = window.app;
     renderer.resetStates();
+    // Separate: one, one for colour; zero, source alpha for alpha; maximum.
     ByteWriter record;
-    record.u8(1).u8(1).u8(0).i32(1).i32(1).i32(0).i32(0).i32(3);
+    record.u8(1).u8(1).u8(1).i32(1).i32(1).i32(0).i32(4).i32(3);
     colour(record, {0, 0, 0, 0});
     Rend::BlendState state;
     std::istringstream in(record.data());
     state.read(in);
     renderer.applyBlendState(&state);
+    // Without the extensions the equation stays and both factors pairs are one, one.
     expectAll({enabled(GL_BLEND, true), integer(GL_BLEND_EQUATION_RGB, {float(kFallback ? GL_FUNC_ADD : GL_MAX)}),
-               integer(GL_BLEND_SRC_RGB, {GL_ONE}), integer(GL_BLEND_DST_RGB, {GL_ONE})},
-              "max");
+               integer(GL_BLEND_SRC_RGB, {GL_ONE}), integer(GL_BLEND_DST_RGB, {GL_ONE}),
+               integer(GL_BLEND_SRC_ALPHA, {float(kFallback ? GL_ONE : GL_ZERO)}),
+               integer(GL_BLEND_DST_ALPHA, {float(kFallback ? GL_ONE : GL_SRC_ALPHA)})},
+              "separate max");
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+#include "Pictures.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace Example {
+
+namespace {
+
+uint8_t byte(float v)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+Picture blank(int size, bool alpha)
+{
+    Picture p;
+    p.width = size;
+    p.height = size;
+    p.alpha = alpha;
+    p.pixels.resize(static_cast<size_t>(size) * size * (alpha ? 4 : 3));
+    return p;
+}
+
+} // namespace
+
+Picture sky(int size)
+{
+    Picture p = blank(size, false);
+    for (int y = 0; y < size; ++y) {
+        const float t = static_cast<float>(y) / static_cast<float>(size - 1);
+        const float band = 0.04f * std::sin(t * 40.0f);
+        for (int x = 0; x < size; ++x) {
+            uint8_t* q = &p.pixels[(static_cast<size_t>(y) * size + x) * 3];
+            q[0] = byte(0.05f + 0.9f * t * t + band);
+            q[1] = byte(0.08f + 0.45f * t + band);
+            q[2] = byte(0.35f + 0.25f * (1.0f - t));
+        }
+    }
+    return p;
+}
+
+Picture ring(int size)
+{
+    Picture p = blank(size, true);
+    const float c = 0.5f * static_cast<float>(size - 1);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float r = std::hypot(static_cast<float>(x) - c, static_cast<float>(y) - c) / c;
+            const float glow = std::exp(-std::pow((r - 0.7f) * 7.0f, 2.0f));
+            const float angle = std::atan2(static_cast<float>(y) - c, static_cast<float>(x) - c);
+            uint8_t* q = &p.pixels[(static_cast<size_t>(y) * size + x) * 4];
+            q[0] = byte(0.6f + 0.4f * std::cos(angle));
+            q[1] = byte(0.6f + 0.4f * std::cos(angle + 2.1f));
+            q[2] = byte(0.6f + 0.4f * std::cos(angle + 4.2f));
+            q[3] = byte(glow);
+        }
+    return p;
+}
+
+Picture tiles(int size, int cells)
+{
+    Picture p = blank(size, true);
+    const int cell = size / cells;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const bool dark = ((x / cell) + (y / cell)) % 2 == 0;
+            const bool edge = x % cell == 0 || y % cell == 0;
+            uint8_t* q = &p.pixels[(static_cast<size_t>(y) * size + x) * 4];
+            q[0] = edge ? 240 : dark ? 30 : 200;
+            q[1] = edge ? 240 : dark ? 120 : 60;
+            q[2] = edge ? 240 : dark ? 160 : 90;
+            q[3] = 255;
+        }
+    return p;
+}
+
+std::string encodePNG(const Picture& picture)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = picture.alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.pixels.data(), 0, nullptr))
+        throw std::runtime_error("PNG encoding failed");
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.pixels.data(), 0, nullptr))
+        throw std::runtime_error("PNG encoding failed");
+    bytes.resize(size);
+    return bytes;
+}
+
+} // namespace Example

@@ -12,6 +12,11 @@
 #include "math/MathCreators.h"
 #include "math/Perlin.h"
 #include "math/Random.h"
+#include "render/FontLibrary.h"
+#include "render/RendCreators.h"
+#include "render/ShaderLibrary.h"
+#include "render/TextureFormat.h"
+#include "render/TextureLibrary.h"
 
 #include <GL/glew.h>
 
@@ -54,8 +59,10 @@ Kelvar::Kelvar()
     setSettings(settings);
 }
 
+// The overlay font outlives its library, which `unload` destroyed.
 Kelvar::~Kelvar()
 {
+    overlayFont.reset();
     track.reset();
 }
 
@@ -65,18 +72,29 @@ void Kelvar::load()
     Core::registerCoreCreators();
     Math::registerCreators();
     EFX::registerCreators();
+    Rend::registerCreators();
 
     Math::seedRandom(millisecondsSinceStart());
     Math::Perlin::instance().init(0);
 
     Img::ImageManager::instance();
+    Rend::FontLibrary::instance();
+    Rend::TextureLibrary::instance();
+    Rend::initPixelStore();
+    Rend::ShaderLibrary::instance();
     Music::init();
+    setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 
     {
         Core::Ref<Core::PPCFormat> format(new Core::PPCFormat);
         format->setProgressCallbacks(new ReadProgress, nullptr);
         Core::Ref<Core::ResourceReaderPPC> reader(new Core::ResourceReaderPPC(format));
         reader->open(archiveName());
+
+        // The first font resource of the archive; without one, no overlay.
+        const auto& fonts = Rend::FontLibrary::instance().getFonts();
+        if (!fonts.empty())
+            overlayFont = fonts.front();
 
         // Every match replaces the one before: the last one plays.
         for (const Core::PPCFormat::Entry& entry : format->getEntries())
@@ -101,6 +119,9 @@ void Kelvar::unload()
     loaded = false;
     track.reset();
     Music::shutdown();
+    Rend::ShaderLibrary::destroy();
+    Rend::TextureLibrary::destroy();
+    Rend::FontLibrary::destroy();
     Img::ImageManager::destroy();
     Math::Perlin::destroy();
     Core::CreatorRegistry::destroy();
@@ -134,20 +155,46 @@ void Kelvar::render()
 
 void Kelvar::beginFrame()
 {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    setClearAccum(0.0f, 0.0f, 0.0f, 1.0f);
+    setClearDepth(1.0f);
+    setClearStencil(0);
+    clear(7); // colour, depth and stencil
     resetViewport();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    enableAllStates();
+    resetStates();
 }
 
 void Kelvar::endFrame()
 {
+    if (overlayFont)
+        drawErrorOverlay();
     glDepthMask(GL_TRUE);
+    resetStatistics();
+}
+
+// One pending error code per frame, in white at a quarter of full opacity in
+// the top-left corner of a 640 x 480 screen (y down).
+void Kelvar::drawErrorOverlay()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, 640.0, 480.0, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    overlayFont->begin();
+    glColor4f(1.0f, 1.0f, 1.0f, 0.25f);
+    const char* text = errorText(glGetError());
+    if (*text)
+        overlayFont->printf(4.0f, 2.0f * overlayFont->getLineHeight(), "%s", text);
+    Rend::Font::end();
+    glDisable(GL_BLEND);
 }
 
 void Kelvar::onKeyUp(int key)

@@ -2,6 +2,7 @@
 #include "core/Ref.h"
 #include "effects/Track.h"
 #include "render/ApplicationAdapter.h"
+#include "render/Font.h"
 
 // The application: loads the demo archive from the working directory behind
 // a progress bar, plays its music and drives its effect track by the music
@@ -29,7 +30,10 @@ protected:
     void endFrame();
 
 private:
+    void drawErrorOverlay();
+
     Core::Ref<EFX::Track> track;
+    Core::Ref<Rend::Font> overlayFont;
     // Between the end of `load` and `unload`: the GL context is there to draw with.
     bool loaded = false;
 };

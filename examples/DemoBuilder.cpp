@@ -1,0 +1,165 @@
+#include "DemoBuilder.h"
+
+#include "core/CoreCreators.h"
+#include "core/GzFileBuf.h"
+#include "core/Property.h"
+#include "effects/EffectCreators.h"
+#include "effects/TrackResource.h"
+#include "image/ImageManager.h"
+#include "image/ImageResource.h"
+#include "image/PixelFormat.h"
+#include "math/MathCreators.h"
+#include "render/FontResource.h"
+#include "render/InternalTexture.h"
+#include "render/PBuffer.h"
+#include "render/PBufferTexture.h"
+#include "render/RendCreators.h"
+#include "render/RendResource.h"
+#include "render/TextureImage.h"
+#include "render/TextureLibrary.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace Example {
+
+namespace {
+
+using Core::Ref;
+
+// A render target as the archive stores it: its name and size. The program
+// makes the real target when it reads the texture.
+class TargetRecord : public Rend::PBuffer {
+public:
+    TargetRecord(const std::string& targetName, int32_t w, int32_t h)
+    {
+        setName(targetName);
+        create(w, h, 0);
+    }
+    void create(int32_t w, int32_t h, uint8_t m) override
+    {
+        width = w;
+        height = h;
+        mipmap = m;
+    }
+    void destroy() override {}
+    void begin() override {}
+    void end() override {}
+    void bindTexture() override {}
+    void unbindTexture() override {}
+};
+
+void setInteger(Core::Resource& resource, const std::string& property, int32_t value)
+{
+    Core::dynamicCast<Core::IntegerProperty>(resource.find(property))->setValue(value);
+}
+
+} // namespace
+
+Ref<Core::Resource> plainResource(const std::string& name, const std::string& bytes)
+{
+    Ref<Core::Resource> resource(new Core::Resource);
+    resource->setName(name);
+    resource->setData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return resource;
+}
+
+DemoBuilder::DemoBuilder() : archive(new Core::PPCFormat)
+{
+    Core::registerCoreCreators();
+    Math::registerCreators();
+    EFX::registerCreators();
+    Rend::registerCreators();
+}
+
+DemoBuilder::~DemoBuilder()
+{
+    Rend::TextureLibrary::destroy();
+    Img::ImageManager::destroy();
+}
+
+void DemoBuilder::addPicture(const std::string& name, const Picture& picture)
+{
+    const int32_t format = picture.alpha ? Img::RGBA : Img::RGB;
+    Ref<Img::ImageResource> resource(new Img::ImageResource);
+    setInteger(*resource, "Format", format);
+    resource->setName(name);
+    const std::string png = encodePNG(picture);
+    resource->setData(png.data(), static_cast<uint32_t>(png.size()));
+    archive->addEntry(resource);
+    // Decoded here as the program will, so that the texture names the image.
+    Ref<Img::Image> image = Img::ImageManager::instance().load2D(resource, format);
+    if (!image)
+        throw std::runtime_error("picture " + name + " does not decode");
+    Rend::TextureLibrary::instance().add(Ref<Rend::Texture>(new Rend::TextureImage(image)));
+    textures = true;
+}
+
+void DemoBuilder::addInternalTexture(const std::string& name, int32_t width, int32_t height)
+{
+    Ref<Rend::InternalTexture> texture(new Rend::InternalTexture);
+    texture->setName(name);
+    texture->setSize(width, height);
+    Rend::TextureLibrary::instance().add(texture);
+    textures = true;
+}
+
+void DemoBuilder::addRenderTarget(const std::string& name, int32_t width, int32_t height)
+{
+    Ref<Rend::PBufferTexture> texture(new Rend::PBufferTexture);
+    texture->setPBuffer(Ref<Rend::PBuffer>(new TargetRecord(name, width, height)));
+    Rend::TextureLibrary::instance().add(texture);
+    textures = true;
+}
+
+void DemoBuilder::addFont(const std::string& name, const std::string& fileBytes, int32_t height)
+{
+    Ref<Rend::FontResource> font(new Rend::FontResource);
+    setInteger(*font, "Height", height);
+    font->setName(name);
+    font->setData(fileBytes.data(), static_cast<uint32_t>(fileBytes.size()));
+    archive->addEntry(font);
+}
+
+void DemoBuilder::addResource(Ref<Core::Resource> resource)
+{
+    archive->addEntry(std::move(resource));
+}
+
+void DemoBuilder::setTrack(Ref<EFX::Track> t)
+{
+    track = std::move(t);
+}
+
+void DemoBuilder::write(std::ostream& out)
+{
+    if (textures)
+        archive->addEntry(Ref<Core::Resource>(new Rend::RendResource));
+    if (track) {
+        Ref<EFX::TrackResource> resource(new EFX::TrackResource);
+        resource->setTrack(track);
+        archive->addEntry(resource);
+    }
+    archive->write(out);
+}
+
+std::string DemoBuilder::bytes()
+{
+    std::ostringstream out;
+    write(out);
+    return out.str();
+}
+
+void DemoBuilder::writeCompressed(const std::string& path)
+{
+    Core::gzfilebuf file;
+    if (!file.open(path.c_str(), std::ios::out | std::ios::binary))
+        throw std::runtime_error("cannot write " + path);
+    std::ostream out(&file);
+    write(out);
+    out.flush();
+    if (!out || !file.close())
+        throw std::runtime_error("cannot write " + path);
+}
+
+} // namespace Example

@@ -1,0 +1,55 @@
+#pragma once
+// Demo archives built in code: pictures, textures, render targets, fonts,
+// music and the effect track, written through the system's own archive
+// writing. Used by the example demo's maker and by the tests.
+#include "Pictures.h"
+#include "core/PPCFormat.h"
+#include "core/Ref.h"
+#include "core/Resource.h"
+#include "effects/Track.h"
+
+#include <ostream>
+#include <string>
+
+namespace Example {
+
+class DemoBuilder {
+public:
+    // Registers the classes that the archive names.
+    DemoBuilder();
+    // Empties the texture library and the image manager that it filled.
+    ~DemoBuilder();
+    DemoBuilder(const DemoBuilder&) = delete;
+    DemoBuilder& operator=(const DemoBuilder&) = delete;
+
+    // An image resource holding the picture as PNG, and an image texture of
+    // the same name.
+    void addPicture(const std::string& name, const Picture& picture);
+    // An internal texture (filled by copies) of the size.
+    void addInternalTexture(const std::string& name, int32_t width, int32_t height);
+    // A render target of the size, stored as its texture.
+    void addRenderTarget(const std::string& name, int32_t width, int32_t height);
+    // A font file made at the height in pixels.
+    void addFont(const std::string& name, const std::string& fileBytes, int32_t height);
+    // Any resource as it is (music, for one).
+    void addResource(Core::Ref<Core::Resource> resource);
+    void setTrack(Core::Ref<EFX::Track> track);
+
+    // The archive: the resources, "renderer.rend" when there are textures,
+    // and "track.efx" when there is a track, in ascending priority.
+    void write(std::ostream& out);
+    std::string bytes();
+    // The archive gzip-compressed into a file. Throws std::runtime_error
+    // when the file cannot be written.
+    void writeCompressed(const std::string& path);
+
+private:
+    Core::Ref<Core::PPCFormat> archive;
+    bool textures = false;
+    Core::Ref<EFX::Track> track;
+};
+
+// A resource holding the bytes under the name.
+Core::Ref<Core::Resource> plainResource(const std::string& name, const std::string& bytes);
+
+} // namespace Example

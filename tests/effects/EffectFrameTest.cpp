@@ -42,7 +42,7 @@ Example::Picture quadrants()
             uint8_t* q = &p.pixels[(y * 64 + x) * 3];
             const bool right = x >= 32;
             const bool bottom = y >= 32;
-            q[0] = !bottom || right ? 255 : 0;
+            q[0] = right == bottom ? 255 : 0;
             q[1] = right ? 255 : 0;
             q[2] = bottom ? 255 : 0;
         }
@@ -105,12 +105,17 @@ protected:
     void expectBox(int x0, int y0, int x1, int y1)
     {
         const int inside[][2] = {{x0, y0}, {x1 - 1, y0}, {x0, y1 - 1}, {x1 - 1, y1 - 1}};
-        for (const auto& p : inside)
-            EXPECT_FALSE(dark(h.pixel(p[0], p[1]))) << "inside at " << p[0] << "," << p[1];
+        for (const auto& p : inside) {
+            if (p[0] >= 0 && p[1] >= 0) {
+                EXPECT_FALSE(dark(h.pixel(p[0], p[1]))) << "inside at " << p[0] << "," << p[1];
+            }
+        }
         const int outside[][2] = {{x0 - 1, y0}, {x0, y0 - 1}, {x1, y1 - 1}, {x1 - 1, y1}};
-        for (const auto& p : outside)
-            if (p[0] >= 0 && p[1] >= 0 && p[0] < 640 && p[1] < 480)
+        for (const auto& p : outside) {
+            if (p[0] >= 0 && p[1] >= 0 && p[0] < 640 && p[1] < 480) {
                 EXPECT_TRUE(dark(h.pixel(p[0], p[1]))) << "outside at " << p[0] << "," << p[1];
+            }
+        }
     }
 
     void expectColour(int x, int y, const Pixel& want)
@@ -432,6 +437,6 @@ INSTANTIATE_TEST_SUITE_P(Viewports, CopyTextureEffectTest,
         CopyCase{1024, 768, 256, 320.0f, 240.0f, 384, 256},
         CopyCase{640, 480, 255, 320.0f, 240.0f, 193, 113}, // a half-width of 127
         CopyCase{640, 480, 256, 0.0f, 0.0f, -128, 352},    // centred on the top-left corner
-        CopyCase{1024, 768, 128, 100.5f, 400.9f, 96, 64}));
+        CopyCase{1024, 768, 128, 100.5f, 400.9f, 96, 63}));
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "Probe.h"
+#include "support/Probe.h"
 #include "core/CoreCreators.h"
 #include "core/CreatorRegistry.h"
 #include "core/IntegerVariable.h"

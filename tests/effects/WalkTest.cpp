@@ -1,4 +1,4 @@
-#include "Probe.h"
+#include "support/Probe.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ public:
     // directory and loads it from there in a window of the given size.
     explicit TrackHarness(const std::string& archive, int width = 640, int height = 480,
         const std::string& fileName = "demo.ppc")
+        : TrackHarness(std::map<std::string, std::string>{{fileName, archive}}, width, height)
+    {
+    }
+
+    // The same with the files (name and bytes) that the directory holds.
+    TrackHarness(const std::map<std::string, std::string>& files, int width, int height)
     {
         Rend::WindowSettings settings = getSettings();
         settings.title = "Kelvar harness";
@@ -30,7 +37,8 @@ public:
         settings.height = height;
         settings.fullscreen = false;
         setSettings(settings);
-        dir.write(fileName, archive);
+        for (const auto& [name, bytes] : files)
+            dir.write(name, bytes);
         const auto previous = std::filesystem::current_path();
         std::filesystem::current_path(dir.dir());
         try {

@@ -1,9 +1,15 @@
-// fuzz_seeds <dir>: writes a small seed corpus for the archive and expression
-// targets into <dir>/<target>/, made with the program's own writers. Pictures
-// already in <dir>/png/ join the archives as image resources.
+// fuzz_seeds <dir>: writes a small seed corpus for the archive, expression
+// and show targets into <dir>/<target>/, made with the program's own writers.
+// Pictures already in <dir>/png/ join the archives as image resources.
 #include "core/CreatorRegistry.h"
 #include "core/PPCFormat.h"
 #include "core/Property.h"
+#include "examples/DemoBuilder.h"
+#include "examples/Parameters.h"
+#include "effects/CopyTextureEffect.h"
+#include "effects/ImageEffect.h"
+#include "effects/RenderTargetEffect.h"
+#include "effects/TextEffect.h"
 #include "fuzz/Entries.h"
 
 #include <zlib.h>
@@ -72,6 +78,50 @@ std::string sampleArchive(const fs::path& pictures)
     return out.str();
 }
 
+template <class T>
+Core::Ref<T> timed(float start, float end)
+{
+    Core::Ref<T> node(new T);
+    node->setInterval({start, end});
+    return node;
+}
+
+// A small demo: two pictures, a render target and an internal texture; a
+// track that draws into the target, copies the frame and draws text.
+std::string sampleShow()
+{
+    using namespace Example;
+    DemoBuilder demo;
+    demo.addPicture("tiles.png", tiles(16, 4));
+    demo.addPicture("ring.png", ring(16));
+    demo.addRenderTarget("board", 32, 32);
+    demo.addInternalTexture("copy", 16, 16);
+
+    auto track = timed<EFX::Track>(0.0f, 1.0f);
+    auto into = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
+    setString(*into, "RenderTarget", "board");
+    track->addChild(into);
+    auto tile = timed<EFX::ImageEffect>(0.0f, 1.0f);
+    setString(*tile, "Texture", "tiles.png");
+    animate<Core::FloatVariable>(*tile, "Angle", "time * 90");
+    track->addChild(tile);
+    auto back = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
+    setString(*back, "RenderTarget", "screen");
+    track->addChild(back);
+    auto shown = timed<EFX::ImageEffect>(0.0f, 1.0f);
+    setString(*shown, "Texture", "board");
+    setChoice(*shown, "DrawMode", "additive");
+    track->addChild(shown);
+    auto copy = timed<EFX::CopyTextureEffect>(0.0f, 1.0f);
+    setString(*copy, "Destination", "copy");
+    track->addChild(copy);
+    auto words = timed<EFX::TextEffect>(0.0f, 1.0f);
+    setString(*words, "Text", "fuzz");
+    track->addChild(words);
+    demo.setTrack(track);
+    return demo.bytes();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,6 +141,7 @@ int main(int argc, char** argv)
         "log(4)/zero-1e3+.5",
         "deg(sqrt(floor(time)))",
     };
+    save(root / "show", "small.ppc", sampleShow());
     int i = 0;
     for (const char* e : expressions)
         save(root / "expression", "e" + std::to_string(i++), e);

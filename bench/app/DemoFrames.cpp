@@ -1,0 +1,157 @@
+// The example demo rendered by the test harness at 1024 x 768: the frame
+// rate of its busiest second against a loop that draws as many full-screen
+// textured quads as that second's frames draw, with nothing else; and the
+// time from opening the window to the first frame of the show.
+//   demo_frames <demo.ppz> [benchmark options]
+#include "effects/ImageEffect.h"
+#include "effects/TextEffect.h"
+#include "effects/DrawMode.h"
+#include "render/TextureLibrary.h"
+#include "support/TempDir.h"
+#include "support/TrackHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kFramesPerSecond = 60; // the times of the frames within the second
+
+std::string demo;
+std::unique_ptr<TestSupport::TrackHarness> harness;
+int busiestSecond = -1;
+int quadsPerFrame = 0;
+
+// The quads a frame at the time draws: one per draw of each active image
+// and text effect (two for the two-draw modes).
+int quadsAt(const EFX::Node& node, float time)
+{
+    int quads = 0;
+    if (dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node))
+        quads += EFX::drawModeNeedsPasses(node.getDrawMode()) ? 2 : 1;
+    for (const auto& child : node.getChildren()) {
+        const auto* c = dynamic_cast<const EFX::Node*>(child.get());
+        if (c && c->getInterval().contains(time))
+            quads += quadsAt(*c, time);
+    }
+    return quads;
+}
+
+void finishedFrame(float time)
+{
+    harness->frame(time);
+    glFinish();
+}
+
+// Opens the demo once, and picks the second whose frames take longest.
+TestSupport::TrackHarness& opened()
+{
+    if (harness)
+        return *harness;
+    harness = std::make_unique<TestSupport::TrackHarness>(demo, kWidth, kHeight, "demo.ppz");
+    const float length = harness->getTrack()->getInterval().getEnd();
+    double slowest = 0.0;
+    for (int second = 0; second < static_cast<int>(length); ++second) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 10; ++i)
+            finishedFrame(static_cast<float>(second) + 0.1f * static_cast<float>(i));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds > slowest) {
+            slowest = seconds;
+            busiestSecond = second;
+        }
+    }
+    quadsPerFrame = quadsAt(*harness->getTrack(), static_cast<float>(busiestSecond) + 0.5f);
+    return *harness;
+}
+
+void startToFirstFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TestSupport::TrackHarness h(demo, kWidth, kHeight, "demo.ppz");
+        h.frame(h.getTrack()->getInterval().getStart());
+        glFinish();
+    }
+}
+
+void busiestSecondFrames(benchmark::State& state)
+{
+    opened();
+    int frame = 0;
+    for (auto _ : state)
+        finishedFrame(static_cast<float>(busiestSecond) + static_cast<float>(frame++ % kFramesPerSecond) / kFramesPerSecond);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["second"] = busiestSecond;
+    state.counters["quads"] = quadsPerFrame;
+}
+
+// The same number of full-screen quads with one of the demo's textures,
+// blended, and nothing else.
+void texturedQuads(benchmark::State& state)
+{
+    TestSupport::TrackHarness& h = opened();
+    auto texture = Rend::TextureLibrary::instance().find("sky.png");
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    h.bindTexture(0, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        for (int i = 0; i < quadsPerFrame; ++i) {
+            glBegin(GL_QUADS);
+            glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
+            glTexCoord2f(0.0f, 0.0f);
+            glVertex2f(0.0f, 0.0f);
+            glTexCoord2f(1.0f, 0.0f);
+            glVertex2f(1.0f, 0.0f);
+            glTexCoord2f(1.0f, 1.0f);
+            glVertex2f(1.0f, 1.0f);
+            glTexCoord2f(0.0f, 1.0f);
+            glVertex2f(0.0f, 1.0f);
+            glEnd();
+        }
+        glFinish();
+    }
+    h.unbindTexture(0, texture);
+    glDisable(GL_BLEND);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["quads"] = quadsPerFrame;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: demo_frames <demo.ppz> [benchmark options]\n");
+        return 2;
+    }
+    demo = TestSupport::TempDir::readFile(argv[1]);
+    // Start-up first, while no other window is open.
+    benchmark::RegisterBenchmark("StartToFirstFrame", startToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("BusiestSecondFrames", busiestSecondFrames)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+    benchmark::RegisterBenchmark("TexturedQuads", texturedQuads)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+    --argc;
+    ++argv;
+    argv[0] = argv[-1];
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    harness.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,10 +1,15 @@
-// The draw-mode functions on the real driver, against the CPU model of the
-// blend table; the window has destination alpha.
+// The draw-mode functions on the real driver: the blend state they leave, and
+// image effects drawn by the application in every mode against the CPU model
+// of the blend table; the window has destination alpha.
 #include "BlendModel.h"
 #include "effects/DrawMode.h"
+#include "effects/ImageEffect.h"
+#include "examples/DemoBuilder.h"
+#include "examples/Parameters.h"
 #include "render/Extensions.h"
 #include "support/KeepDriverLoaded.h"
 #include "support/RendererHarness.h"
+#include "support/TrackHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +18,6 @@
 namespace {
 
 using TestSupport::RGBA;
-
-void fullQuad(const RGBA& c)
-{
-    glColor4f(c[0], c[1], c[2], c[3]);
-    glBegin(GL_QUADS);
-    glVertex2f(-1.0f, -1.0f);
-    glVertex2f(1.0f, -1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
-    glEnd();
-}
 
 RGBA bytes(int r, int g, int b, int a)
 {
@@ -44,21 +38,6 @@ protected:
         glBlendEquationEXT(GL_FUNC_ADD_EXT);
     }
 
-    // The pixel after drawing `destination` plainly and `source` in the mode.
-    RGBA drawn(int mode, const RGBA& source, const RGBA& destination, int* draws = nullptr)
-    {
-        fullQuad(destination);
-        int count = 0;
-        EFX::drawInMode(mode, [&] {
-            ++count;
-            fullQuad(source);
-        });
-        if (draws)
-            *draws = count;
-        const auto p = window.readPixels(10, 10, 1, 1);
-        return bytes(p[0], p[1], p[2], p[3]);
-    }
-
     static GLint integer(GLenum name)
     {
         GLint v = 0;
@@ -69,10 +48,45 @@ protected:
     TestSupport::GLWindow window;
 };
 
-TEST_F(DrawModeTest, EveryModeMatchesTheModelWithinOneStep)
+TEST_F(DrawModeTest, EveryModeDrawsTheModelsNumberOfTimes)
 {
-    ASSERT_EQ(integer(GL_ALPHA_BITS), 8);
+    for (int mode = 0; mode < EFX::kDrawModeCount; ++mode) {
+        int draws = 0;
+        EFX::drawInMode(mode, [&] { ++draws; });
+        EXPECT_EQ(draws, static_cast<int>(TestSupport::modelDraws(mode).size())) << "mode " << mode;
+    }
+}
+
+// Two full-screen image effects over the frame cleared to (0, 0, 0, 1): the
+// first lays down the destination exactly ("src in": DST_ALPHA, ZERO), the
+// second draws the source in the mode under test.
+TEST(DrawModeFrameTest, EveryModeMatchesTheModelWithinOneStep)
+{
+    std::string archive;
+    {
+        Example::DemoBuilder demo;
+        Core::Ref<EFX::Track> track(new EFX::Track);
+        track->setInterval({0.0f, 10.0f});
+        for (const char* mode : {"src in", "src over"}) {
+            Core::Ref<EFX::ImageEffect> image(new EFX::ImageEffect);
+            image->setInterval({0.0f, 10.0f});
+            Example::setInteger(*image, "Width", 640);
+            Example::setInteger(*image, "Height", 480);
+            Example::setChoice(*image, "DrawMode", mode);
+            track->addChild(image);
+        }
+        demo.setTrack(track);
+        archive = demo.bytes();
+    }
+    TestSupport::TrackHarness h(archive);
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    ASSERT_EQ(alphaBits, 8);
     ASSERT_TRUE(Rend::extensions().EXT_blend_minmax && Rend::extensions().EXT_blend_subtract);
+    auto& destination = dynamic_cast<EFX::ImageEffect&>(*h.getTrack()->getChildren()[0]);
+    auto& source = dynamic_cast<EFX::ImageEffect&>(*h.getTrack()->getChildren()[1]);
+    auto& modes = Example::variable<Core::EnumVariable>(source, "DrawMode");
+
     const struct {
         RGBA source;
         RGBA destination;
@@ -81,14 +95,19 @@ TEST_F(DrawModeTest, EveryModeMatchesTheModelWithinOneStep)
         {bytes(200, 240, 10, 200), bytes(230, 25, 100, 255)},
         {bytes(20, 160, 255, 255), bytes(240, 90, 0, 0)},
     };
-    for (int mode = 0; mode < EFX::kDrawModeCount; ++mode) {
-        for (const auto& pair : pairs) {
-            int draws = 0;
-            const RGBA got = drawn(mode, pair.source, pair.destination, &draws);
-            const RGBA want = TestSupport::modelResult(mode, pair.source, pair.destination);
-            EXPECT_EQ(draws, static_cast<int>(TestSupport::modelDraws(mode).size())) << "mode " << mode;
+    for (const auto& pair : pairs) {
+        const RGBA& d = pair.destination;
+        const RGBA& s = pair.source;
+        Example::setVector4(destination, "Color", d[0], d[1], d[2], d[3]);
+        Example::setVector4(source, "Color", s[0], s[1], s[2], s[3]);
+        for (int mode = 0; mode < EFX::kDrawModeCount; ++mode) {
+            modes.setValue(modes.getEnumerators()[static_cast<size_t>(mode)].first);
+            ASSERT_EQ(source.getDrawMode(), mode);
+            h.frame(1.0f);
+            const auto p = h.pixel(320, 240);
+            const RGBA want = TestSupport::modelResult(mode, s, d);
             for (int c = 0; c < 4; ++c)
-                EXPECT_NEAR(got[c] * 255.0f, want[c] * 255.0f, 1.01f) << "mode " << mode << " channel " << c;
+                EXPECT_NEAR(p[c], want[c] * 255.0f, 1.01f) << "mode " << mode << " channel " << c;
         }
     }
 }

@@ -30,7 +30,7 @@ class FallbackBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestSupport::pinGLDriver();
+        TestSupport::keepDriverLoaded();
         glErrors();
     }
     void TearDown() override { EXPECT_TRUE(glErrors().empty()); }

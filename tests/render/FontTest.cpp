@@ -117,7 +117,7 @@ protected:
         Rend::registerCreators();
     }
 
-    void SetUp() override { TestSupport::pinGLDriver(); }
+    void SetUp() override { TestSupport::keepDriverLoaded(); }
     void TearDown() override { Rend::FontLibrary::destroy(); }
 
     // A y-down view of one unit per pixel, cleared to black, white text colour.

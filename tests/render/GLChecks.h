@@ -1,8 +1,8 @@
 #pragma once
 // Small readers of the driver's state shared by the renderer's GL tests.
+#include "support/KeepDriverLoaded.h"
+
 #include <GL/glew.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstdint>
 #include <cstring>
@@ -10,21 +10,6 @@
 #include <vector>
 
 namespace TestSupport {
-
-// Keeps the GL driver's libraries loaded until the process ends. The X
-// display's close unloads them before the leak checker reports, which would
-// leave the driver's own leaks without a module name to suppress them by.
-inline void pinGLDriver()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
-                dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 // Every pending GL error, oldest first (GL_NO_ERROR never appears).
 inline std::vector<GLenum> glErrors()

@@ -63,7 +63,7 @@ protected:
 
     void SetUp() override
     {
-        TestSupport::pinGLDriver();
+        TestSupport::keepDriverLoaded();
         window.app.enableAllStates();
         window.app.resetStates();
         glMatrixMode(GL_PROJECTION);

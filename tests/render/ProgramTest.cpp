@@ -102,7 +102,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestSupport::pinGLDriver();
+        TestSupport::keepDriverLoaded();
         glErrors();
     }
     void TearDown() override

@@ -70,7 +70,7 @@ class RenderTargetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestSupport::pinGLDriver();
+        TestSupport::keepDriverLoaded();
         glErrors();
     }
     void TearDown() override

@@ -71,7 +71,7 @@ class TextureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestSupport::pinGLDriver();
+        TestSupport::keepDriverLoaded();
         Rend::initPixelStore();
         glErrors();
     }

@@ -122,6 +122,42 @@ std::string sampleShow()
     return demo.bytes();
 }
 
+Core::Ref<Core::Resource> typedResource(const std::string& className, const std::string& name,
+                                        const std::string& text)
+{
+    auto r = Core::dynamicCast<Core::Resource>(Core::CreatorRegistry::instance().create(className));
+    r->setName(name);
+    r->setData(text.data(), static_cast<uint32_t>(text.size()));
+    return r;
+}
+
+// GPU program sources as the archive holds them: a GLSL text with its two
+// sections, a second one sharing the first's vertex shader, and ARB programs.
+std::string samplePrograms()
+{
+    Core::PPCFormat format;
+    format.addEntry(typedResource("GLSLResource", "tint.glsl",
+                                  "#vertexprogram\nvoid main() { gl_TexCoord[0] = gl_MultiTexCoord0; "
+                                  "gl_Position = ftransform(); }\n"
+                                  "#fragmentprogram\nuniform sampler2D image; uniform float time;\n"
+                                  "void main() { gl_FragColor = texture2D(image, gl_TexCoord[0].st) * sin(time); }\n"));
+    format.addEntry(typedResource("GLSLResource", "shared.glsl",
+                                  "#vertexprogram( tint.glsl)\n#fragmentprogram\n"
+                                  "void main() { gl_FragColor = vec4(1.0); }\n"));
+    format.addEntry(typedResource("FragmentProgramResource", "invert.fp",
+                                  "!!ARBfp1.0\nTEMP c;\nTEX c, fragment.texcoord[0], texture[0], 2D;\n"
+                                  "SUB result.color, program.local[0], c;\nEND\n"));
+    format.addEntry(typedResource("VertexProgramResource", "pass.vp",
+                                  "!!ARBvp1.0\nDP4 result.position.x, state.matrix.mvp.row[0], vertex.position;\n"
+                                  "DP4 result.position.y, state.matrix.mvp.row[1], vertex.position;\n"
+                                  "DP4 result.position.z, state.matrix.mvp.row[2], vertex.position;\n"
+                                  "DP4 result.position.w, state.matrix.mvp.row[3], vertex.position;\n"
+                                  "MOV result.texcoord[0], vertex.texcoord[0];\nEND\n"));
+    std::ostringstream out;
+    format.write(out);
+    return out.str();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,6 +178,7 @@ int main(int argc, char** argv)
         "deg(sqrt(floor(time)))",
     };
     save(root / "show", "small.ppc", sampleShow());
+    save(root / "show", "programs.ppc", samplePrograms());
     int i = 0;
     for (const char* e : expressions)
         save(root / "expression", "e" + std::to_string(i++), e);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 
 namespace {
@@ -379,6 +380,12 @@ struct CopyCase {
     float x, y;               // Position
     int cornerX, cornerY;     // expected lower-left corner in the window
 };
+
+void PrintTo(const CopyCase& c, std::ostream* os)
+{
+    *os << c.windowWidth << " x " << c.windowHeight << " window, size " << c.size << " at (" << c.x << ", " << c.y
+        << ")";
+}
 
 class CopyTextureEffectTest : public ::testing::TestWithParam<CopyCase> {};
 

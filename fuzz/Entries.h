@@ -7,7 +7,10 @@
 
 namespace Fuzz {
 
-// Registers every archive class of the program, as loading does.
+// Registers the archive classes whose reading needs no GL context: those of
+// the core, the maths and the images. Fonts rasterise while they are read, so
+// the renderer's and the effects' classes are read by the show target, which
+// loads through the application with a window.
 void registerEverything();
 
 // The bytes as a plain archive, read through Core::PPCFormat.

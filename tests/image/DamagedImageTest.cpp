@@ -195,6 +195,12 @@ TEST_F(DamagedImageTest, BrokenOrUnsupportedJpegGivesNoImage)
              b[frame + 2] = b[frame + 4] = static_cast<char>(0xE8);
              return b;
          }},
+        {"2000 x 2000 in a small file",
+         [&](std::string b) {
+             b[frame + 1] = b[frame + 3] = 0x07;
+             b[frame + 2] = b[frame + 4] = static_cast<char>(0xD0);
+             return b;
+         }},
         {"zero height",
          [&](std::string b) {
              b[frame + 1] = b[frame + 2] = 0;

@@ -103,6 +103,11 @@ TEST_F(MusicStreamTest, FormatComesFromTheBytes)
         c = static_cast<char>(state >> 16);
     }
     const std::string ogg = bytesOf(base + ".ogg");
+    // More channels than the output mixes down.
+    const std::string nine = tmp.file("nine");
+    ASSERT_EQ(TestSupport::run("sox -n -r 8000 -c 9 -b 16 '" + nine + ".wav' synth 0.2 sine 440 && oggenc -Q '" +
+                               nine + ".wav' -o '" + nine + ".ogg'"),
+              0);
     const std::string cases[] = {
         "",
         noise,
@@ -111,6 +116,7 @@ TEST_F(MusicStreamTest, FormatComesFromTheBytes)
         ogg.substr(0, 60),
         bytesOf(base + ".wav"),
         "ID3\x03" + std::string(6, '\0'),
+        bytesOf(nine + ".ogg"),
     };
     for (const std::string& bytes : cases)
         EXPECT_FALSE(open(bytes)) << bytes.size() << " bytes";

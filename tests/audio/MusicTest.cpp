@@ -96,6 +96,27 @@ TEST_F(MusicTest, SeekMovesTheClockWhichThenRuns)
     }
 }
 
+TEST_F(MusicTest, ClockKeepsRealSpeedOverTwoSecondsOfMusic)
+{
+    for (const char* extension : {".mp3", ".ogg"}) {
+        SCOPED_TRACE(extension);
+        ASSERT_TRUE(Music::load(encoded(extension)));
+        Music::play();
+        Music::seek(0.5f);
+        const float from = Music::getPosition();
+        const auto start = std::chrono::steady_clock::now();
+        const auto elapsed = [&] {
+            return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+        };
+        // Frames as the main loop makes them; within 5 % of two seconds.
+        while (elapsed() < 2.0f) {
+            std::this_thread::sleep_for(40ms);
+            Music::update();
+        }
+        EXPECT_NEAR(Music::getPosition() - from, elapsed(), 0.1f);
+    }
+}
+
 TEST_F(MusicTest, UndecodableBytesStillGiveAClock)
 {
     const float before[] = {0.25f, 0.5f};

@@ -39,6 +39,8 @@ const Kind kKinds[] = {
     {"Palette", "pic.png", "pnmtopng p.ppm", kPngReference, 3, 4, false, false},
     {"Grey", "pic.png", "ppmtopgm c.ppm | pnmtopng", kPngReference, 0, 8, false, false},
     {"Grey4Bit", "pic.png", "ppmtopgm c.ppm | pnmdepth 15 | pnmtopng", kPngReference, 0, 4, false, false},
+    {"Grey16Bit", "pic.png", "ppmtopgm c16.ppm | pnmtopng", kPngReference, 0, 16, false, false},
+    {"GreyTrns", "pic.png", "ppmtopgm c.ppm | pnmtopng -transparent=rgb:80/80/80", kPngReference, 0, 8, true, false},
     {"GreyAlpha", "pic.png", "ppmtopgm c.ppm | pnmtopng -alpha=a.pgm", kPngReference, 4, 8, false, false},
     {"RgbAlpha", "pic.png", "pnmtopng -alpha=a.pgm c.ppm", kPngReference, 6, 8, false, false},
     {"Rgb16Bit", "pic.png", "pnmtopng c16.ppm", kPngReference, 2, 16, false, false},

@@ -76,6 +76,32 @@ public:
         return lerp(sx, u, v);
     }
 
+    float noise2(float x, float y) const
+    {
+        int bx0, bx1, by0, by1, b00, b10, b01, b11;
+        float rx0, rx1, ry0, ry1, sx, sy, a, b, t, u, v;
+        const float* q;
+        setup(x, bx0, bx1, rx0, rx1, t);
+        setup(y, by0, by1, ry0, ry1, t);
+        int i = p[bx0];
+        int j = p[bx1];
+        b00 = p[i + by0];
+        b10 = p[j + by0];
+        b01 = p[i + by1];
+        b11 = p[j + by1];
+        sx = s_curve(rx0);
+        sy = s_curve(ry0);
+#define at2(rx, ry) (rx * q[0] + ry * q[1])
+        q = g2[b00]; u = at2(rx0, ry0);
+        q = g2[b10]; v = at2(rx1, ry0);
+        a = lerp(sx, u, v);
+        q = g2[b01]; u = at2(rx0, ry1);
+        q = g2[b11]; v = at2(rx1, ry1);
+        b = lerp(sx, u, v);
+#undef at2
+        return lerp(sy, a, b);
+    }
+
     float noise3(float x, float y, float z) const
     {
         int bx0, bx1, by0, by1, bz0, bz1, b00, b10, b01, b11;
@@ -160,14 +186,20 @@ TEST_F(NoiseTest, TablesAndValuesMatchTheClassicAlgorithm)
     for (int i = 0; i < Math::Perlin::kEntries; ++i) {
         ASSERT_EQ(noise().getPermutation(i), reference->p[i]) << i;
         ASSERT_EQ(noise().getGradient1(i), reference->g1[i]) << i;
-        ASSERT_EQ(noise().getGradient2(i).x, reference->g2[i][0]) << i;
-        ASSERT_EQ(noise().getGradient3(i).z, reference->g3[i][2]) << i;
+        const Math::Vector2 g2 = noise().getGradient2(i);
+        ASSERT_EQ(g2.x, reference->g2[i][0]) << i;
+        ASSERT_EQ(g2.y, reference->g2[i][1]) << i;
+        const Math::Vector3 g3 = noise().getGradient3(i);
+        ASSERT_EQ(g3.x, reference->g3[i][0]) << i;
+        ASSERT_EQ(g3.y, reference->g3[i][1]) << i;
+        ASSERT_EQ(g3.z, reference->g3[i][2]) << i;
     }
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> coord(-300.0f, 300.0f);
     for (int i = 0; i < 5000; ++i) {
         const float x = coord(rng), y = coord(rng), z = coord(rng);
         ASSERT_NEAR(noise().noise1(x), reference->noise1(x), 1e-6f) << x;
+        ASSERT_NEAR(noise().noise2(x, y), reference->noise2(x, y), 1e-6f) << x << " " << y;
         ASSERT_NEAR(noise().noise3(x, y, z), reference->noise3(x, y, z), 1e-6f) << x << " " << y << " " << z;
     }
 }

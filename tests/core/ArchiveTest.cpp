@@ -225,15 +225,21 @@ TEST_F(ArchiveTest, EveryPrefixOfAnArchiveFailsCleanly)
     EXPECT_EQ(errorOf(bytes), "");
 }
 
-// Offsets of the count and size fields of the first resource record.
+// Offsets of the header's count and of every record's property count and
+// data size in archive(kFour).
 std::vector<size_t> sizeFieldOffsets(const std::string& bytes)
 {
-    const size_t record = 10 + std::string("Resource").size() + 1;
-    const size_t propCount = record;
-    const size_t name = propCount + 4 + std::string("StringProperty\0Type\0png\0", 24).size();
-    const size_t size = name + std::string("a.png").size() + 1;
-    EXPECT_EQ(bytes.substr(size + 4, 4), "AAAA");
-    return {6, propCount, size};
+    std::vector<size_t> offsets = {6};
+    size_t record = 10;
+    for (const auto& [name, data] : kFour) {
+        const size_t propCount = record + std::string("Resource").size() + 1;
+        const size_t size = propCount + 4 + std::string("StringProperty\0Type\0png\0", 24).size() + name.size() + 1;
+        EXPECT_EQ(bytes.substr(size + 4, data.size()), data);
+        offsets.insert(offsets.end(), {propCount, size});
+        record = size + 4 + data.size();
+    }
+    EXPECT_EQ(record, bytes.size());
+    return offsets;
 }
 
 std::vector<std::string> hostileArchives()

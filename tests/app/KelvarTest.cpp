@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 #include "support/TrackHarness.h"
 #include "support/Probe.h"
+#include "support/ScriptedEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,18 @@ std::string gzip(const std::string& bytes)
     if (TestSupport::run("gzip -c '" + dir.file("a") + "' > '" + dir.file("a.gz") + "'") != 0)
         throw std::runtime_error("gzip failed");
     return TestSupport::TempDir::readFile(dir.file("a.gz"));
+}
+
+TEST(Kelvar, AsksForAFullScreenOfContinuousFrames)
+{
+    const Kelvar app;
+    const Rend::WindowSettings& s = app.getSettings();
+    EXPECT_EQ(s.title, "Kelvar");
+    EXPECT_EQ(s.width, 1024);
+    EXPECT_EQ(s.height, 768);
+    EXPECT_EQ(s.colorBits, 32);
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_FALSE(s.waitForMessages);
 }
 
 TEST(Kelvar, PlainArchiveBeforeCompressedAndTheLastMatchingMusic)
@@ -166,11 +179,18 @@ TEST(Kelvar, EndsAtTheTracksEndOnEscapeOrWithoutATrack)
         h.onKeyUp(' ');
         h.onKeyDown(27);
         EXPECT_TRUE(h.getTrack());
-        h.onResize(320, 200);
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        EXPECT_EQ(viewport[2], 320);
-        EXPECT_EQ(viewport[3], 200);
+        {
+            TestSupport::ScriptedEvents events;
+            events.window(SDL_WINDOWEVENT_SIZE_CHANGED, 320, 200);
+            h.processMessages();
+        }
+        for (int frame = 0; frame < 2; ++frame) { // the resize, then the next frame's reset
+            GLint viewport[4];
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            EXPECT_EQ(viewport[2], 320) << frame;
+            EXPECT_EQ(viewport[3], 200) << frame;
+            h.render();
+        }
         h.onKeyUp(27);
         EXPECT_FALSE(h.getTrack());
         h.render(); // after unload: nothing, and no failure

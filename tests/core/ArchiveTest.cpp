@@ -91,6 +91,7 @@ TEST_F(ArchiveTest, HeaderAndEdgeCases)
     const Case cases[] = {
         {"empty archive", archive({}), "", 0, {}},
         {"four resources", archive(kFour), "", 4, {0.0f, 0.25f, 0.5f, 0.75f}},
+        {"one resource", archive({kFour[0]}), "", 1, {0.0f}},
         {"version 0x11", archive({}, 0x11), "Unsupported file version", 0, {}},
         {"version 0x20", archive({}, 0x20), "Unsupported file version", 0, {}},
         {"properties 1", archive({}, 0x10, 1), "Unsupported file properties", 0, {}},

@@ -83,12 +83,7 @@ public:
         const float* q;
         setup(x, bx0, bx1, rx0, rx1, t);
         setup(y, by0, by1, ry0, ry1, t);
-        int i = p[bx0];
-        int j = p[bx1];
-        b00 = p[i + by0];
-        b10 = p[j + by0];
-        b01 = p[i + by1];
-        b11 = p[j + by1];
+        corners(bx0, bx1, by0, by1, b00, b10, b01, b11);
         sx = s_curve(rx0);
         sy = s_curve(ry0);
 #define at2(rx, ry) (rx * q[0] + ry * q[1])
@@ -110,12 +105,7 @@ public:
         setup(x, bx0, bx1, rx0, rx1, t);
         setup(y, by0, by1, ry0, ry1, t);
         setup(z, bz0, bz1, rz0, rz1, t);
-        int i = p[bx0];
-        int j = p[bx1];
-        b00 = p[i + by0];
-        b10 = p[j + by0];
-        b01 = p[i + by1];
-        b11 = p[j + by1];
+        corners(bx0, bx1, by0, by1, b00, b10, b01, b11);
         t = s_curve(rx0);
         sy = s_curve(ry0);
         sz = s_curve(rz0);
@@ -144,6 +134,15 @@ public:
     float g1[B + B + 2];
 
 private:
+    // The hashed lattice corners of an x and y cell.
+    void corners(int bx0, int bx1, int by0, int by1, int& b00, int& b10, int& b01, int& b11) const
+    {
+        const int i = p[bx0], j = p[bx1];
+        b00 = p[i + by0];
+        b10 = p[j + by0];
+        b01 = p[i + by1];
+        b11 = p[j + by1];
+    }
     static float s_curve(float t) { return t * t * (3.0f - 2.0f * t); }
     static float lerp(float t, float a, float b) { return a + t * (b - a); }
     static void setup(float v, int& b0, int& b1, float& r0, float& r1, float& t)

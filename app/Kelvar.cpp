@@ -17,6 +17,7 @@
 #include "render/ShaderLibrary.h"
 #include "render/TextureFormat.h"
 #include "render/TextureLibrary.h"
+#include "scene/SceneCreators.h"
 
 #include <GL/glew.h>
 
@@ -71,6 +72,7 @@ void Kelvar::load()
     Core::CreatorRegistry::instance();
     Core::registerCoreCreators();
     Math::registerCreators();
+    SG::registerCreators();
     EFX::registerCreators();
     Rend::registerCreators();
 

@@ -18,6 +18,7 @@
 #include "render/TextureFormat.h"
 #include "render/TextureLibrary.h"
 #include "scene/SceneCreators.h"
+#include "scene/SceneLibrary.h"
 
 #include <GL/glew.h>
 
@@ -84,6 +85,7 @@ void Kelvar::load()
     Rend::TextureLibrary::instance();
     Rend::initPixelStore();
     Rend::ShaderLibrary::instance();
+    SG::SceneLibrary::instance();
     Music::init();
     setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 

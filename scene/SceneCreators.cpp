@@ -1,12 +1,36 @@
 #include "scene/SceneCreators.h"
 
 #include "core/CreatorRegistry.h"
+#include "scene/Billboard.h"
+#include "scene/Camera.h"
+#include "scene/Clone.h"
+#include "scene/FieldOfViewController.h"
+#include "scene/Group.h"
+#include "scene/Light.h"
+#include "scene/Scene.h"
+#include "scene/SceneResource.h"
+#include "scene/Switch.h"
+#include "scene/TransformController.h"
 
 namespace SG {
 
 void registerCreators()
 {
-    [[maybe_unused]] Core::CreatorRegistry& registry = Core::CreatorRegistry::instance();
+    Core::CreatorRegistry& registry = Core::CreatorRegistry::instance();
+    registry.registerClass<Billboard>("Billboard");
+    registry.registerClass<Clone>("Clone");
+    registry.registerClass<PerspectiveCamera>("PerspectiveCamera");
+    registry.registerClass<OrthographicCamera>("OrthographicCamera");
+    registry.registerClass<DirectionalLight>("DirectionalLight");
+    registry.registerClass<SpotLight>("SpotLight");
+    registry.registerClass<PointLight>("PointLight");
+    registry.registerClass<ProjectiveLight>("ProjectiveLight");
+    registry.registerClass<Switch>("Switch");
+    registry.registerClass<Group>("Group");
+    registry.registerClass<FieldOfViewController>("FieldOfViewController");
+    registry.registerClass<TransformController>("TransformController");
+    registry.registerClass<Scene>("Scene");
+    registry.registerClass<SceneResource>("SceneResource");
 }
 
 } // namespace SG

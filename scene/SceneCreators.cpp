@@ -1,12 +1,14 @@
 #include "scene/SceneCreators.h"
 
 #include "core/CreatorRegistry.h"
+#include "scene/Mesh.h"
 
 namespace SG {
 
 void registerCreators()
 {
-    [[maybe_unused]] Core::CreatorRegistry& registry = Core::CreatorRegistry::instance();
+    Core::CreatorRegistry& registry = Core::CreatorRegistry::instance();
+    registry.registerClass<Mesh>("Mesh");
 }
 
 } // namespace SG

@@ -7,6 +7,7 @@
 #include "scene/FieldOfViewController.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
+#include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "scene/SceneResource.h"
 #include "scene/Switch.h"
@@ -21,6 +22,7 @@ void registerCreators()
     registry.registerClass<Clone>("Clone");
     registry.registerClass<PerspectiveCamera>("PerspectiveCamera");
     registry.registerClass<OrthographicCamera>("OrthographicCamera");
+    registry.registerClass<Mesh>("Mesh");
     registry.registerClass<DirectionalLight>("DirectionalLight");
     registry.registerClass<SpotLight>("SpotLight");
     registry.registerClass<PointLight>("PointLight");

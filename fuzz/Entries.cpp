@@ -8,6 +8,9 @@
 #include "image/PixelFormat.h"
 #include "math/MathCreators.h"
 #include "platform/MusicStream.h"
+#include "scene/SceneCreators.h"
+#include "scene/SceneLibrary.h"
+#include "scene/SceneResource.h"
 
 #include <unistd.h>
 
@@ -24,6 +27,7 @@ void registerEverything()
     Core::CreatorRegistry::instance();
     Core::registerCoreCreators();
     Math::registerCreators();
+    SG::registerCreators();
     Img::ImageManager::instance();
 }
 
@@ -34,6 +38,7 @@ void unload()
 {
     Img::ImageManager::destroy();
     Img::ImageManager::instance();
+    SG::SceneLibrary::instance().clear();
 }
 
 } // namespace
@@ -62,6 +67,20 @@ void compressedArchive(const uint8_t* data, size_t size)
     } catch (const std::runtime_error&) {
     }
     std::remove(path.c_str());
+    unload();
+}
+
+void scenes(const uint8_t* data, size_t size)
+{
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    Core::Ref<SG::SceneResource> resource(new SG::SceneResource);
+    try {
+        resource->read(in);
+    } catch (const std::runtime_error&) {
+    }
+    for (const auto& scene : SG::SceneLibrary::instance().getScenes())
+        for (float t : {0.0f, 0.5f, 4.0f, -1.0f})
+            scene->update(t);
     unload();
 }
 

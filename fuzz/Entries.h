@@ -8,7 +8,7 @@
 namespace Fuzz {
 
 // Registers the archive classes whose reading needs no GL context: those of
-// the core, the maths and the images. Fonts rasterise while they are read, so
+// the core, the maths, the images and the scene graph. Fonts rasterise while they are read, so
 // the renderer's and the effects' classes are read by the show target, which
 // loads through the application with a window.
 void registerEverything();
@@ -19,6 +19,9 @@ void archive(const uint8_t* data, size_t size);
 void compressedArchive(const uint8_t* data, size_t size);
 // The bytes as the text of an expression, parsed and evaluated.
 void expression(const uint8_t* data, size_t size);
+// The bytes as the resource "scenes.sg" (after its class name), then every
+// scene it gave updated at a few times.
+void scenes(const uint8_t* data, size_t size);
 // The bytes as music: opened, decoded, sought and decoded again.
 void music(const uint8_t* data, size_t size);
 // The bytes as a picture resource of the given name, decoded into every

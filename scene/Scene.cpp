@@ -20,6 +20,16 @@ bool Scene::compareStartTimes(const CameraEntry& a, const CameraEntry& b)
     return a.startTime < b.startTime || (!std::isnan(a.startTime) && std::isnan(b.startTime));
 }
 
+void Scene::addCamera(Core::Ref<Node> camera, float startTime)
+{
+    CameraEntry entry;
+    entry.name = camera ? camera->getName() : std::string();
+    entry.camera = std::move(camera);
+    entry.startTime = startTime;
+    cameras.push_back(std::move(entry));
+    std::stable_sort(cameras.begin(), cameras.end(), compareStartTimes);
+}
+
 Core::Ref<Node> Scene::findCamera(float time) const
 {
     if (!root || cameras.empty())

@@ -31,6 +31,9 @@ public:
     Core::Ref<Node> getCurrentCamera() const { return currentCamera; }
     // Sorted by start time; entries of equal time in stored order.
     const std::vector<CameraEntry>& getCameras() const { return cameras; }
+    // Schedules the node (under its current name) from the time on, after
+    // the entries of the same time.
+    void addCamera(Core::Ref<Node> camera, float startTime);
 
     // Null without a root or entries; the only entry whatever the time;
     // otherwise the entry with the latest start time not after the time (the

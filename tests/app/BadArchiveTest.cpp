@@ -63,6 +63,12 @@ std::string trackResourceBytes(const std::string& afterBlock)
     return TestSupport::ByteWriter().str("TrackResource").u32(0).str("track.efx").u32(0).raw(afterBlock).data();
 }
 
+// A scene resource whose stored bytes are given from the header on.
+std::string sceneResourceBytes(const std::string& afterBlock)
+{
+    return TestSupport::ByteWriter().str("SceneResource").u32(0).str("scenes.sg").u32(0).raw(afterBlock).data();
+}
+
 // An archive of one resource written as raw object bytes.
 std::string rawArchive(const std::string& objects, uint32_t count)
 {
@@ -114,6 +120,21 @@ TEST_F(BadArchiveTest, FailuresEndWithTheirMessageAndCodeOne)
             "unable to read class Core::Resource but found class Core::Streamable *"},
         {"track of another version", {{"demo.ppc", rawArchive(trackResourceBytes(TestSupport::ByteWriter().raw("EFX ").u8(17).u8(0).data()), 1)}},
             "unsupported effect resource version"},
+        {"scenes.sg of another magic",
+            {{"demo.ppc", rawArchive(sceneResourceBytes(TestSupport::ByteWriter().raw("SCEX").u8(16).u8(0).data()), 1)}},
+            "unable to read scene resource"},
+        {"scenes.sg of another version",
+            {{"demo.ppc", rawArchive(sceneResourceBytes(TestSupport::ByteWriter().raw("SCEN").u8(17).u8(0).data()), 1)}},
+            "unsupported scene resource version"},
+        {"scenes.sg with flags",
+            {{"demo.ppc", rawArchive(sceneResourceBytes(TestSupport::ByteWriter().raw("SCEN").u8(16).u8(1).data()), 1)}},
+            "unsupported scene resource flags"},
+        {"truncated scene list",
+            {{"demo.ppc", rawArchive(sceneResourceBytes(TestSupport::ByteWriter()
+                                                           .raw("SCEN").u8(16).u8(0).u32(1)
+                                                           .str("Scene").str("s").str("Group").str("root").u32(0).u8(1)
+                                                           .data()), 1)}},
+            "unexpected end of stream"},
         {"track whose root is a sequence", {{"demo.ppc", rawArchive(trackResourceBytes(sequenceRoot), 1)}},
             "unable to read class EFX::Track but found class Core::Streamable *"},
     };

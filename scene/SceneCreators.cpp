@@ -2,6 +2,7 @@
 
 #include "core/CreatorRegistry.h"
 #include "scene/Mesh.h"
+#include "scene/MeshResource.h"
 
 namespace SG {
 
@@ -9,6 +10,7 @@ void registerCreators()
 {
     Core::CreatorRegistry& registry = Core::CreatorRegistry::instance();
     registry.registerClass<Mesh>("Mesh");
+    registry.registerClass<MeshResource>("MeshResource");
 }
 
 } // namespace SG

@@ -17,6 +17,9 @@
 #include "render/RendResource.h"
 #include "render/TextureImage.h"
 #include "render/TextureLibrary.h"
+#include "scene/MeshLibrary.h"
+#include "scene/MeshResource.h"
+#include "scene/SceneCreators.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -68,6 +71,7 @@ DemoBuilder::DemoBuilder() : archive(new Core::PPCFormat)
 {
     Core::registerCoreCreators();
     Math::registerCreators();
+    SG::registerCreators();
     EFX::registerCreators();
     Rend::registerCreators();
 }
@@ -76,6 +80,7 @@ DemoBuilder::~DemoBuilder()
 {
     Rend::TextureLibrary::destroy();
     Img::ImageManager::destroy();
+    SG::MeshLibrary::instance().clear();
 }
 
 void DemoBuilder::addPicture(const std::string& name, const Picture& picture)
@@ -119,6 +124,18 @@ void DemoBuilder::addFont(const std::string& name, const std::string& fileBytes,
     font->setName(name);
     font->setData(fileBytes.data(), static_cast<uint32_t>(fileBytes.size()));
     archive->addEntry(font);
+}
+
+void DemoBuilder::addMesh(const std::string& name, const std::string& fileBytes, uint16_t flags)
+{
+    Ref<SG::MeshResource> resource(new SG::MeshResource);
+    resource->setName(name);
+    resource->setData(fileBytes.data(), static_cast<uint32_t>(fileBytes.size()));
+    const Ref<SG::Mesh> mesh = SG::MeshLibrary::instance().load(*resource);
+    if (!mesh)
+        throw std::runtime_error("mesh " + name + " does not load");
+    mesh->setFlags(flags);
+    archive->addEntry(resource);
 }
 
 void DemoBuilder::addResource(Ref<Core::Resource> resource)

@@ -8,6 +8,7 @@
 #include "scene/Group.h"
 #include "scene/Light.h"
 #include "scene/Mesh.h"
+#include "scene/MeshResource.h"
 #include "scene/Scene.h"
 #include "scene/SceneResource.h"
 #include "scene/Switch.h"
@@ -33,6 +34,7 @@ void registerCreators()
     registry.registerClass<TransformController>("TransformController");
     registry.registerClass<Scene>("Scene");
     registry.registerClass<SceneResource>("SceneResource");
+    registry.registerClass<MeshResource>("MeshResource");
 }
 
 } // namespace SG

@@ -1,6 +1,7 @@
 #include "scene/SceneCreators.h"
 
 #include "core/CreatorRegistry.h"
+#include "scene/Array.h"
 #include "scene/Billboard.h"
 #include "scene/Camera.h"
 #include "scene/Clone.h"
@@ -9,6 +10,7 @@
 #include "scene/Light.h"
 #include "scene/Mesh.h"
 #include "scene/MeshResource.h"
+#include "scene/Model.h"
 #include "scene/Scene.h"
 #include "scene/SceneResource.h"
 #include "scene/Switch.h"
@@ -19,11 +21,13 @@ namespace SG {
 void registerCreators()
 {
     Core::CreatorRegistry& registry = Core::CreatorRegistry::instance();
+    registry.registerClass<Array>("Array");
     registry.registerClass<Billboard>("Billboard");
     registry.registerClass<Clone>("Clone");
     registry.registerClass<PerspectiveCamera>("PerspectiveCamera");
     registry.registerClass<OrthographicCamera>("OrthographicCamera");
     registry.registerClass<Mesh>("Mesh");
+    registry.registerClass<Model>("Model");
     registry.registerClass<DirectionalLight>("DirectionalLight");
     registry.registerClass<SpotLight>("SpotLight");
     registry.registerClass<PointLight>("PointLight");

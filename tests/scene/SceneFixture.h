@@ -7,6 +7,7 @@
 #include "math/MathCreators.h"
 #include "render/RendCreators.h"
 #include "render/ShaderLibrary.h"
+#include "scene/MeshLibrary.h"
 #include "scene/SceneCreators.h"
 #include "scene/SceneLibrary.h"
 
@@ -32,6 +33,7 @@ protected:
     void TearDown() override
     {
         SG::SceneLibrary::instance().clear();
+        SG::MeshLibrary::instance().clear();
         Rend::ShaderLibrary::destroy();
         Core::CreatorRegistry::destroy();
     }

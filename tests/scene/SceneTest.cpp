@@ -1,6 +1,13 @@
 // Scenes, the scene resource and the scene library.
 #include "SceneFixture.h"
 #include "SceneRecords.h"
+#include "TestMeshes.h"
+#include "scene/Array.h"
+#include "scene/Billboard.h"
+#include "scene/Clone.h"
+#include "scene/Light.h"
+#include "scene/Model.h"
+#include "scene/Switch.h"
 #include "scene/Camera.h"
 #include "scene/Group.h"
 #include "scene/Scene.h"
@@ -131,6 +138,70 @@ TEST_F(SceneTest, ResourceFillsTheLibrary)
     library.add(three);
     library.add(nullptr);
     EXPECT_EQ(library.getScenes().size(), 1u);
+}
+
+// Two scenes holding every node kind and both controllers, their meshes and
+// state sets in the libraries: read, checked, written back unchanged.
+TEST_F(SceneTest, FullListRoundTripsByteForByte)
+{
+    SG::MeshLibrary::instance().add(::SceneTest::square("ball", SG::Mesh::ClientMemory));
+    Rend::ShaderLibrary::instance().add(Core::Ref<Rend::Shader>(new Rend::Shader("glow")));
+    const std::string lit = colors({0.1f, 0.1f, 0.1f, 1}, {1, 0.5f, 0.25f, 1}, {1, 1, 1, 1});
+    const std::string root = node("Group",
+        {.name = "root",
+            .children =
+                {node("Model", {.name = "hero", .position = {1, 2, 3}, .controllers = {transformController({4, 5, 6})}},
+                     ByteWriter().str("ball").data()),
+                    node("Array", {.name = "grid"},
+                        ByteWriter().str("ball").f32(2).f32(2).f32(2).i32(3).i32(2).i32(1).data()),
+                    node("Clone", {.name = "double", .position = {-4, 0, 0}}, ByteWriter().str("hero").data()),
+                    node("Billboard", {.name = "flare"}, ByteWriter().u32(1).f32(2).f32(3).str("glow").data()),
+                    node("PerspectiveCamera", {.name = "eye", .controllers = {fieldOfViewController(60)}},
+                        ByteWriter().f32(0.5f).f32(500).f32(50).data()),
+                    node("OrthographicCamera", {.name = "top", .rotation = {0, 1.5f, 0}},
+                        ByteWriter().f32(20).f32(15).f32(100).data()),
+                    node("DirectionalLight", {.name = "sun"}, lit),
+                    node("SpotLight", {.name = "spot"}, lit + ByteWriter().f32(20).f32(2).f32(1).f32(0.5f).f32(0).data()),
+                    node("PointLight", {.name = "bulb"}, lit + ByteWriter().f32(1).f32(0).f32(0.1f).str("glow").data()),
+                    node("ProjectiveLight", {.name = "slide"}, lit + ByteWriter().f32(128).f32(30).data()),
+                    node("Switch", {.name = "choice", .children = {node("Group", {.name = "option"})}})}});
+    const std::string bytes = sceneResource({scene("Intro", root, {{"eye", 0}, {"top", 5}}),
+        scene("Outro", node("Group", {.name = "end"}), {})});
+    auto resource = readObject<SG::SceneResource>(bytes);
+
+    auto& library = SG::SceneLibrary::instance();
+    ASSERT_EQ(library.getScenes().size(), 2u);
+    auto intro = library.find("Intro");
+    ASSERT_TRUE(intro);
+    EXPECT_EQ(intro->getRoot()->getChildren().size(), 11u);
+    auto hero = Core::dynamicCast<SG::Model>(intro->getRoot()->find("hero"));
+    ASSERT_TRUE(hero && hero->getMesh());
+    EXPECT_EQ(hero->getMesh()->getName(), "ball");
+    EXPECT_EQ(hero->getRestPositions().size(), 4u);
+    EXPECT_TRUE(hero->getTransformController());
+    auto grid = Core::dynamicCast<SG::Array>(intro->getRoot()->find("grid"));
+    EXPECT_EQ(grid->getMesh(), hero->getMesh());
+    EXPECT_EQ(grid->getCounts(), (std::array<int32_t, 3>{3, 2, 1}));
+    EXPECT_EQ(Core::dynamicCast<SG::Clone>(intro->getRoot()->find("double"))->getTarget(), hero);
+    EXPECT_EQ(Core::dynamicCast<SG::Billboard>(intro->getRoot()->find("flare"))->getShader()->getName(), "glow");
+    EXPECT_EQ(Core::dynamicCast<SG::PointLight>(intro->getRoot()->find("bulb"))->getShader()->getName(), "glow");
+    ASSERT_EQ(intro->getCameras().size(), 2u);
+    EXPECT_EQ(intro->getCameras()[1].camera->getName(), "top");
+    EXPECT_EQ(bytesOf(resource), bytes);
+
+    intro->update(6.0f);
+    EXPECT_EQ(intro->getCurrentCamera()->getName(), "top");
+    EXPECT_EQ(hero->getWorldPosition().x, 4.0f) << "the controller's position";
+    EXPECT_EQ(Core::dynamicCast<SG::PerspectiveCamera>(intro->getRoot()->find("eye"))->getFieldOfView(), 60.0f);
+
+    // Without the mesh and the state set, the names are written back empty.
+    SG::SceneLibrary::instance().clear();
+    SG::MeshLibrary::instance().clear();
+    Rend::ShaderLibrary::destroy();
+    auto bare = readObject<SG::SceneResource>(sceneResource(
+        {scene("Bare", node("Group", {.name = "r", .children = {node("Model", {.name = "m"}, ByteWriter().str("ball").data())}}), {})}));
+    EXPECT_EQ(bytesOf(bare), sceneResource(
+        {scene("Bare", node("Group", {.name = "r", .children = {node("Model", {.name = "m"}, ByteWriter().str("").data())}}), {})}));
 }
 
 TEST_F(SceneTest, ResourceErrors)

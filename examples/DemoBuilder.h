@@ -31,6 +31,11 @@ public:
     void addRenderTarget(const std::string& name, int32_t width, int32_t height);
     // A font file made at the height in pixels.
     void addFont(const std::string& name, const std::string& fileBytes, int32_t height);
+    // A GLSL program resource: one text with a "#vertexprogram" and a
+    // "#fragmentprogram" section.
+    void addGLSLProgram(const std::string& name, const std::string& text);
+    // An ARB fragment program resource: the assembly text.
+    void addFragmentProgram(const std::string& name, const std::string& text);
     // Any resource as it is (music, for one).
     void addResource(Core::Ref<Core::Resource> resource);
     void setTrack(Core::Ref<EFX::Track> track);

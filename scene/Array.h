@@ -18,9 +18,12 @@ public:
     void update(float time) override;
 
     Core::Ref<Mesh> getMesh() const { return mesh; }
+    void setMesh(Core::Ref<Mesh> m) { mesh = std::move(m); }
     // Copies along x, y and z.
     const std::array<int32_t, 3>& getCounts() const { return counts; }
+    void setCounts(const std::array<int32_t, 3>& c) { counts = c; }
     const std::array<float, 3>& getSpacing() const { return spacing; }
+    void setSpacing(const std::array<float, 3>& s) { spacing = s; }
 
     // Node block, the mesh's name (found by exact name in the mesh library;
     // an unknown name gives no mesh), spacing, counts.

@@ -204,6 +204,23 @@ TEST_F(SceneTest, FullListRoundTripsByteForByte)
         {scene("Bare", node("Group", {.name = "r", .children = {node("Model", {.name = "m"}, ByteWriter().str("").data())}}), {})}));
 }
 
+// Each class is made by its registered name and writes that name back;
+// abstract bases and names in other letter case make nothing.
+TEST_F(SceneTest, ClassesAreCreatedByTheirExactNames)
+{
+    auto& registry = Core::CreatorRegistry::instance();
+    for (const char* name : {"Array", "Billboard", "Clone", "PerspectiveCamera", "OrthographicCamera", "Model",
+             "DirectionalLight", "SpotLight", "PointLight", "ProjectiveLight", "Switch", "Group",
+             "FieldOfViewController", "TransformController", "Scene", "SceneResource"}) {
+        auto object = registry.create(name);
+        ASSERT_TRUE(object) << name;
+        const Core::Streamable& made = *object;
+        EXPECT_EQ(registry.nameOf(typeid(made)), name);
+    }
+    for (const char* name : {"Node", "Camera", "Light", "Controller", "spotlight", "SPOTLIGHT", "SG::SpotLight"})
+        EXPECT_FALSE(registry.create(name)) << name;
+}
+
 TEST_F(SceneTest, ResourceErrors)
 {
     const std::string empty = sceneResource({});

@@ -21,8 +21,8 @@ void Billboard::read(std::istream& in)
 {
     Node::read(in);
     mode = static_cast<int32_t>(Core::readU32(in));
-    const float width = Core::readF32(in);
-    const float height = Core::readF32(in);
+    float width, height;
+    Core::readFloats(in, {&width, &height});
     setSize(width, height);
     shader = Rend::ShaderLibrary::instance().find(Core::readString(in));
 }
@@ -31,8 +31,7 @@ void Billboard::write(std::ostream& out)
 {
     Node::write(out);
     Core::writeValue(out, static_cast<uint32_t>(mode));
-    Core::writeValue(out, size.x);
-    Core::writeValue(out, size.y);
+    Core::writeFloats(out, {size.x, size.y});
     Core::writeString(out, shader ? shader->getName() : std::string());
 }
 

@@ -69,17 +69,13 @@ void PerspectiveCamera::computeFrustum(Vis::Frustum& frustum)
 void PerspectiveCamera::read(std::istream& in)
 {
     Node::read(in);
-    nearPlane = Core::readF32(in);
-    farPlane = Core::readF32(in);
-    fieldOfView = Core::readF32(in);
+    Core::readFloats(in, {&nearPlane, &farPlane, &fieldOfView});
 }
 
 void PerspectiveCamera::write(std::ostream& out)
 {
     Node::write(out);
-    Core::writeValue(out, nearPlane);
-    Core::writeValue(out, farPlane);
-    Core::writeValue(out, fieldOfView);
+    Core::writeFloats(out, {nearPlane, farPlane, fieldOfView});
 }
 
 void OrthographicCamera::computeFrustum(Vis::Frustum&) {}
@@ -87,17 +83,13 @@ void OrthographicCamera::computeFrustum(Vis::Frustum&) {}
 void OrthographicCamera::read(std::istream& in)
 {
     Node::read(in);
-    width = Core::readF32(in);
-    height = Core::readF32(in);
-    depth = Core::readF32(in);
+    Core::readFloats(in, {&width, &height, &depth});
 }
 
 void OrthographicCamera::write(std::ostream& out)
 {
     Node::write(out);
-    Core::writeValue(out, width);
-    Core::writeValue(out, height);
-    Core::writeValue(out, depth);
+    Core::writeFloats(out, {width, height, depth});
 }
 
 } // namespace SG

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace SG {
 
@@ -32,17 +31,6 @@ public:
     void write(std::ostream& out) override;
 
 protected:
-    // Declares a variable of kind V with its default, key and description,
-    // and returns it so that the caller can set its flags.
-    template <class V, class T>
-    Core::Ref<V> addParameter(const std::string& key, const std::string& description, T&& value)
-    {
-        Core::Ref<V> variable(new V);
-        variable->setValue(std::forward<T>(value));
-        addVariable(key, variable, description);
-        return variable;
-    }
-
     // The variable at the time, evaluated into a value that holds `preset`
     // (the default the constructor gave the key) beforehand: a key that is
     // missing, or streamed as a variable of another kind, yields the preset.

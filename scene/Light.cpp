@@ -9,16 +9,14 @@ namespace {
 
 constexpr float kFarReach = 10240.0f;
 
-void readColor(std::istream& in, Rend::Color4& color)
+void readColor(std::istream& in, Rend::Color4& c)
 {
-    for (float& c : color)
-        c = Core::readF32(in);
+    Core::readFloats(in, {&c[0], &c[1], &c[2], &c[3]});
 }
 
-void writeColor(std::ostream& out, const Rend::Color4& color)
+void writeColor(std::ostream& out, const Rend::Color4& c)
 {
-    for (float c : color)
-        Core::writeValue(out, c);
+    Core::writeFloats(out, {c[0], c[1], c[2], c[3]});
 }
 
 } // namespace
@@ -51,16 +49,12 @@ void Light::write(std::ostream& out)
 
 void Attenuation::read(std::istream& in)
 {
-    constant = Core::readF32(in);
-    linear = Core::readF32(in);
-    quadratic = Core::readF32(in);
+    Core::readFloats(in, {&constant, &linear, &quadratic});
 }
 
 void Attenuation::write(std::ostream& out) const
 {
-    Core::writeValue(out, constant);
-    Core::writeValue(out, linear);
-    Core::writeValue(out, quadratic);
+    Core::writeFloats(out, {constant, linear, quadratic});
 }
 
 DirectionalLight::DirectionalLight()
@@ -82,16 +76,14 @@ void SpotLight::setAttenuation(float constant, float linear, float quadratic)
 void SpotLight::read(std::istream& in)
 {
     Light::read(in);
-    cutoff = Core::readF32(in);
-    exponent = Core::readF32(in);
+    Core::readFloats(in, {&cutoff, &exponent});
     attenuation.read(in);
 }
 
 void SpotLight::write(std::ostream& out)
 {
     Light::write(out);
-    Core::writeValue(out, cutoff);
-    Core::writeValue(out, exponent);
+    Core::writeFloats(out, {cutoff, exponent});
     attenuation.write(out);
 }
 
@@ -118,15 +110,13 @@ void PointLight::write(std::ostream& out)
 void ProjectiveLight::read(std::istream& in)
 {
     Light::read(in);
-    first = Core::readF32(in);
-    second = Core::readF32(in);
+    Core::readFloats(in, {&first, &second});
 }
 
 void ProjectiveLight::write(std::ostream& out)
 {
     Light::write(out);
-    Core::writeValue(out, first);
-    Core::writeValue(out, second);
+    Core::writeFloats(out, {first, second});
 }
 
 } // namespace SG

@@ -12,22 +12,6 @@ namespace SG {
 
 namespace {
 
-Math::Vector3 readVector(std::istream& in)
-{
-    Math::Vector3 v;
-    v.x = Core::readF32(in);
-    v.y = Core::readF32(in);
-    v.z = Core::readF32(in);
-    return v;
-}
-
-void writeVector(std::ostream& out, const Math::Vector3& v)
-{
-    Core::writeValue(out, v.x);
-    Core::writeValue(out, v.y);
-    Core::writeValue(out, v.z);
-}
-
 Math::Vector3 componentProduct(const Math::Vector3& a, const Math::Vector3& b)
 {
     return {a.x * b.x, a.y * b.y, a.z * b.z};
@@ -173,10 +157,8 @@ void Node::read(std::istream& in)
 {
     Core::Node::read(in);
     lit = Core::readU8(in);
-    pivot = readVector(in);
-    position = readVector(in);
-    scale = readVector(in);
-    rotation = readVector(in);
+    for (Math::Vector3* v : {&pivot, &position, &scale, &rotation})
+        Core::readFloats(in, {&v->x, &v->y, &v->z});
     const uint32_t count = Core::readU32(in);
     for (uint32_t i = 0; i < count; ++i)
         addController(Core::read<Controller>(in));
@@ -186,10 +168,8 @@ void Node::write(std::ostream& out)
 {
     Core::Node::write(out);
     Core::writeValue(out, lit);
-    writeVector(out, pivot);
-    writeVector(out, position);
-    writeVector(out, scale);
-    writeVector(out, rotation);
+    for (const Math::Vector3* v : {&pivot, &position, &scale, &rotation})
+        Core::writeFloats(out, {v->x, v->y, v->z});
     Core::writeValue(out, static_cast<uint32_t>(controllers.size()));
     for (const auto& controller : controllers)
         Core::write(out, controller);

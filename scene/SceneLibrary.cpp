@@ -1,9 +1,8 @@
 #include "scene/SceneLibrary.h"
 
+#include "core/NamedList.h"
 #include "core/ObjectIO.h"
 #include "core/Stream.h"
-
-#include <algorithm>
 
 namespace SG {
 
@@ -16,16 +15,13 @@ SceneLibrary& SceneLibrary::instance()
 
 Core::Ref<Scene> SceneLibrary::find(const std::string& name) const
 {
-    for (const auto& scene : scenes)
-        if (scene->getName() == name)
-            return scene;
-    return nullptr;
+    return Core::findNamed(scenes, name);
 }
 
 void SceneLibrary::add(Core::Ref<Scene> scene)
 {
-    if (scene && std::find(scenes.begin(), scenes.end(), scene) == scenes.end())
-        scenes.push_back(std::move(scene));
+    if (scene)
+        Core::addUnlisted(scenes, std::move(scene));
 }
 
 void SceneLibrary::clear()

@@ -4,9 +4,6 @@
 #include "core/Resource.h"
 #include "core/ResourceHeader.h"
 
-#include <array>
-#include <cstdint>
-
 namespace SG {
 
 class SceneResource : public Core::Resource {
@@ -24,9 +21,7 @@ public:
     // The block, "SCEN", 16, 0, then the library's scenes.
     void write(std::ostream& out) override;
 
-    const std::array<char, 4>& getMagic() const { return header.magic; }
-    uint8_t getVersion() const { return header.version; }
-    uint8_t getFlags() const { return header.flags; }
+    const Core::ResourceHeader& getHeader() const { return header; }
 
 private:
     Core::ResourceHeader header;

@@ -115,7 +115,7 @@ TEST_F(SceneTest, ResourceFillsTheLibrary)
         scene("Two", node("Group", {.name = "r"}), {})}, "stored-name");
     auto resource = readObject<SG::SceneResource>(first);
     EXPECT_EQ(resource->getName(), "scenes.sg");
-    EXPECT_EQ(std::string(resource->getMagic().data(), 4), "SCEN");
+    EXPECT_EQ(std::string(resource->getHeader().magic.data(), 4), "SCEN");
     ASSERT_EQ(library.getScenes().size(), 2u);
     ASSERT_TRUE(library.find("One"));
     EXPECT_EQ(library.find("One")->getName(), "One");

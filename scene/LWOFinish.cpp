@@ -305,10 +305,15 @@ void bindDiscontinuousMaps(Layer& layer)
 // place; the bound entries of each polygon take its new position.
 void triangulate(Layer& layer)
 {
+    size_t polygonCount = 0;
+    for (const Polygon& polygon : layer.polygons)
+        polygonCount += polygon.cornerCount > 3 ? polygon.cornerCount - 2 : 1;
+    if (polygonCount == layer.polygons.size())
+        return; // nothing to cut
     std::vector<Polygon> polygons;
     std::vector<Corner> corners;
-    polygons.reserve(layer.polygons.size());
-    corners.reserve(layer.corners.size());
+    polygons.reserve(polygonCount);
+    corners.reserve(3 * polygonCount);
     auto append = [&](const Polygon& from, std::initializer_list<Corner> taken) {
         Polygon polygon = from;
         polygon.firstCorner = static_cast<uint32_t>(corners.size());

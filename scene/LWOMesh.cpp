@@ -41,8 +41,12 @@ Core::Ref<Mesh> MeshLibrary::loadLWO(const Core::Resource& resource)
     Core::Ref<Mesh> mesh(new Mesh);
     mesh->setName(resource.getName());
     uint16_t flags = Mesh::Normals | Mesh::Buffers;
+    // Room for a vertex of every discontinuous entry too.
+    size_t entries = 0;
+    for (const auto& map : layer.discMaps)
+        entries += map->entries.size();
     std::vector<Vertex>& vertices = mesh->getVertices();
-    vertices.reserve(layer.points.count());
+    vertices.reserve(layer.points.count() + entries);
     for (uint32_t i = 0; i < layer.points.count(); ++i)
         vertices.push_back({layer.points.positions[i], layer.points.normals[i], {}});
 

@@ -446,6 +446,17 @@ void Context::readChunk(ID4 type, Cursor& in)
         Layer& layer = current();
         if (in.id() != id4("FACE"))
             break;
+        // Counted first, so that the lists grow once.
+        size_t polygons = 0;
+        size_t corners = 0;
+        for (Cursor scan = in; scan.left() > 0; ++polygons) {
+            const uint16_t count = scan.u2() & 0x3FF;
+            for (uint16_t k = 0; k < count; ++k)
+                scan.vx();
+            corners += count;
+        }
+        layer.polygons.reserve(layer.polygons.size() + polygons);
+        layer.corners.reserve(layer.corners.size() + corners);
         while (in.left() > 0) {
             Polygon polygon;
             polygon.cornerCount = in.u2() & 0x3FF;
@@ -459,6 +470,7 @@ void Context::readChunk(ID4 type, Cursor& in)
     case id4("PTAG"): {
         Layer& layer = current();
         const ID4 tagType = in.id();
+        layer.polygonTags.reserve(layer.polygonTags.size() + in.left() / 4);
         while (in.left() > 0) {
             PolygonTag tag{tagType};
             tag.polygon = in.vx();
@@ -473,6 +485,10 @@ void Context::readChunk(ID4 type, Cursor& in)
         map->type = in.id();
         map->dimension = in.u2();
         map->name = in.s0();
+        // At most this many entries fit (indices take two bytes or more).
+        const size_t entries = in.left() / (2 + 4 * size_t(map->dimension));
+        map->points.reserve(entries);
+        map->values.reserve(entries * map->dimension);
         while (in.left() > 0) {
             map->points.push_back(in.vx());
             for (uint16_t i = 0; i < map->dimension; ++i)

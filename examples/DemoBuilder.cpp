@@ -13,6 +13,7 @@
 #include "render/InternalTexture.h"
 #include "render/PBuffer.h"
 #include "render/PBufferTexture.h"
+#include "render/ProgramResource.h"
 #include "render/RendCreators.h"
 #include "render/RendResource.h"
 #include "render/TextureImage.h"
@@ -52,6 +53,14 @@ public:
     void unbindTexture() override {}
 };
 
+// The resource named and holding the bytes.
+Ref<Core::Resource> filled(Ref<Core::Resource> resource, const std::string& name, const std::string& bytes)
+{
+    resource->setName(name);
+    resource->setData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return resource;
+}
+
 void setInteger(Core::Resource& resource, const std::string& property, int32_t value)
 {
     Core::dynamicCast<Core::IntegerProperty>(resource.find(property))->setValue(value);
@@ -61,10 +70,7 @@ void setInteger(Core::Resource& resource, const std::string& property, int32_t v
 
 Ref<Core::Resource> plainResource(const std::string& name, const std::string& bytes)
 {
-    Ref<Core::Resource> resource(new Core::Resource);
-    resource->setName(name);
-    resource->setData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    return resource;
+    return filled(Ref<Core::Resource>(new Core::Resource), name, bytes);
 }
 
 DemoBuilder::DemoBuilder() : archive(new Core::PPCFormat)
@@ -136,6 +142,16 @@ void DemoBuilder::addMesh(const std::string& name, const std::string& fileBytes,
         throw std::runtime_error("mesh " + name + " does not load");
     mesh->setFlags(flags);
     archive->addEntry(resource);
+}
+
+void DemoBuilder::addGLSLProgram(const std::string& name, const std::string& text)
+{
+    archive->addEntry(filled(Ref<Core::Resource>(new Rend::GLSLResource), name, text));
+}
+
+void DemoBuilder::addFragmentProgram(const std::string& name, const std::string& text)
+{
+    archive->addEntry(filled(Ref<Core::Resource>(new Rend::FragmentProgramResource), name, text));
 }
 
 void DemoBuilder::addResource(Ref<Core::Resource> resource)

@@ -36,6 +36,11 @@ public:
     // program will and given the flags that the resource then carries.
     // Throws std::runtime_error when the bytes give no mesh.
     void addMesh(const std::string& name, const std::string& fileBytes, uint16_t flags);
+    // A GLSL program resource: one text with a "#vertexprogram" and a
+    // "#fragmentprogram" section.
+    void addGLSLProgram(const std::string& name, const std::string& text);
+    // An ARB fragment program resource: the assembly text.
+    void addFragmentProgram(const std::string& name, const std::string& text);
     // Any resource as it is (music, for one).
     void addResource(Core::Ref<Core::Resource> resource);
     void setTrack(Core::Ref<EFX::Track> track);

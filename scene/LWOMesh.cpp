@@ -4,6 +4,8 @@
 #include "scene/MeshLibrary.h"
 #include "scene/MeshResource.h"
 
+#include <memory>
+
 namespace SG {
 
 void assignLWOUVs(LWO::Layer& layer, const LWO::Polygon& polygon, std::vector<Vertex>& vertices, SplitVertices& splits)
@@ -34,7 +36,8 @@ Core::Ref<Mesh> MeshLibrary::loadLWO(const Core::Resource& resource)
 {
     if (!dynamic_cast<const MeshResource*>(&resource))
         return nullptr;
-    LWO::Layer* object = LWO::loadObject(resource.getName().c_str(), resource.getData(), resource.getDataSize());
+    const std::unique_ptr<LWO::Layer, decltype(&LWO::freeObject)> object(
+        LWO::loadObject(resource.getName().c_str(), resource.getData(), resource.getDataSize()), &LWO::freeObject);
     if (!object)
         return nullptr;
     LWO::Layer& layer = *object; // only the first layer becomes the mesh
@@ -70,7 +73,6 @@ Core::Ref<Mesh> MeshLibrary::loadLWO(const Core::Resource& resource)
         face.plane = {polygon.normal.x, polygon.normal.y, polygon.normal.z, polygon.distance};
         face.material = std::move(material);
     }
-    LWO::freeObject(object);
 
     mesh->setFlags(flags);
     mesh->buildBatches();

@@ -545,6 +545,29 @@ bool cornersNameTheirPoints(const Layer& layer)
     return std::all_of(layer.corners.begin(), layer.corners.end(), [count](const Corner& c) { return c.point < count; });
 }
 
+// Every layer is finished against all of the object's surfaces and their
+// blocks, the first layer's maps and the projection maps that each layer
+// before it added (one per surface at most). An object whose finishing
+// would take more than 16 steps per byte of the file (thousands of layers
+// against thousands of surfaces, say) is taken for a hostile one.
+bool finishingFits(const Context& context, size_t size)
+{
+    const auto& layers = context.layers;
+    const double layerCount = double(layers.size());
+    double surfaces = double(context.surfaces.size());
+    for (const auto& surface : context.surfaces)
+        surfaces += double(surface->blocks.size());
+    double points = 0;
+    for (const auto& layer : layers)
+        points += layer->points.count();
+    const Layer& first = *layers[0];
+    const double maps = double(first.vertexMaps.size() + first.discMaps.size());
+    const double surfaceCount = double(context.surfaces.size());
+    const double steps =
+        layerCount * (surfaces + maps) + layerCount * layerCount * surfaceCount + surfaceCount * points;
+    return steps <= 16.0 * double(size);
+}
+
 // Swaps the lists that a later layer borrows from the first while it is finished.
 void swapShared(Layer& a, Layer& b)
 {
@@ -577,6 +600,8 @@ std::vector<std::unique_ptr<Layer>> read(const char* name, const uint8_t* data, 
     }
     auto& layers = context.layers;
     if (layers.empty())
+        return {};
+    if (!finishingFits(context, size))
         return {};
     for (const auto& layer : layers) {
         if (!cornersNameTheirPoints(*layer))

@@ -136,7 +136,7 @@ void Mesh::buildEdges()
     std::vector<uint32_t> used(vertexCount, 0);
     std::vector<std::pair<uint32_t, int32_t>> listed(start.back());
     auto lookup = [&](uint32_t lo, uint32_t hi) {
-        const auto* first = &listed[start[lo]];
+        const auto* first = listed.data() + start[lo];
         for (const auto* it = first; it != first + used[lo]; ++it)
             if (it->first == hi)
                 return it->second;

@@ -1,6 +1,7 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
-// font, a piece of music, two meshes and a scene made of them, and a
-// twelve-second track that shows every effect built so far, as a
+// font, a piece of music, two meshes (a torus in the own format and a
+// LightWave globe mapped by a spherical projection) and a scene made of them,
+// and a twelve-second track that shows every effect built so far, as a
 // gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "DemoBuilder.h"
@@ -148,9 +149,10 @@ void make(const std::string& musicPath, const std::string& fontPath, const std::
     demo.addPicture("tiles.png", tiles(256, 8));
     demo.addRenderTarget("board", 512, 512);
     demo.addInternalTexture("copy", 256, 256);
-    // Normals, texture coordinates, GL buffers.
-    demo.addMesh("torus.msh", mshFile(torus(1.0f, 0.35f, 24, 12, "ring")), 0x0B);
-    demo.addMesh("globe.lwo", lwoSphere(12, 16, "globe", "uv"), 0x0B);
+    // Normals, texture coordinates, buffers made at the first draw.
+    const uint16_t meshFlags = 0x0B;
+    demo.addMesh("torus.msh", mshFile(torus(1.0f, 0.35f, 48, 24, "tiles")), meshFlags);
+    demo.addMesh("globe.lwo", lwoSphere(24, 48, "sky", "", 2), meshFlags);
     demo.addScene(world());
     demo.setTrack(show());
     demo.writeCompressed(outPath);

@@ -221,33 +221,54 @@ T* mapOfSurface(const Surface& surface, const std::unordered_map<std::string, T*
     return nullptr;
 }
 
+// Each point's first position in a map (0 for a point it does not hold).
+// A table by point when the map holds a good part of the points; else its
+// entries sorted by point, so that memory stays within the map's own size.
+class FirstPositions {
+public:
+    FirstPositions(const VertexMap& map, uint32_t pointCount) : dense(pointCount <= 4 * size_t(map.count()))
+    {
+        if (dense) {
+            byPoint.assign(pointCount, {0, 0});
+            for (uint32_t k = map.count(); k-- > 0;)
+                if (map.points[k] < pointCount)
+                    byPoint[map.points[k]].second = k;
+            return;
+        }
+        byPoint.reserve(map.count());
+        for (uint32_t k = 0; k < map.count(); ++k)
+            byPoint.push_back({map.points[k], k});
+        std::sort(byPoint.begin(), byPoint.end());
+    }
+
+    uint32_t of(uint32_t point) const
+    {
+        if (dense)
+            return byPoint[point].second;
+        const auto it = std::lower_bound(byPoint.begin(), byPoint.end(), std::pair<uint32_t, uint32_t>{point, 0});
+        return it != byPoint.end() && it->first == point ? it->second : 0;
+    }
+
+private:
+    bool dense;
+    std::vector<std::pair<uint32_t, uint32_t>> byPoint; // (point, first position)
+};
+
 void bindVertexMaps(Layer& layer)
 {
-    const uint32_t pointCount = layer.points.count();
-    if (pointCount == 0 || layer.vertexMaps.empty())
+    if (layer.points.count() == 0 || layer.vertexMaps.empty())
         return;
     const auto maps = firstByName(layer.vertexMaps);
-    // For each map used: the first position of each point in it (0 for none).
-    std::unordered_map<const VertexMap*, std::vector<uint32_t>> positions;
-    auto positionsIn = [&](const VertexMap* map) -> const std::vector<uint32_t>& {
-        auto [it, added] = positions.try_emplace(map);
-        if (added) {
-            it->second.assign(pointCount, 0);
-            for (uint32_t k = map->count(); k-- > 0;)
-                if (map->points[k] < pointCount)
-                    it->second[map->points[k]] = k;
-        }
-        return it->second;
-    };
+    std::unordered_map<const VertexMap*, FirstPositions> positions;
     for (Polygon& polygon : layer.polygons) {
         if (!polygon.surface)
             continue;
         polygon.vertexMap = mapOfSurface(*polygon.surface, maps);
         if (!polygon.vertexMap)
             continue;
-        const auto& first = positionsIn(polygon.vertexMap);
+        const FirstPositions& first = positions.try_emplace(polygon.vertexMap, *polygon.vertexMap, layer.points.count()).first->second;
         for (Corner& corner : layer.cornersOf(polygon))
-            corner.mapPosition = first[corner.point];
+            corner.mapPosition = first.of(corner.point);
     }
     for (const auto& map : layer.vertexMaps)
         for (size_t slot = 0; slot < std::size(kMapSlotTypes); ++slot)
@@ -256,23 +277,27 @@ void bindVertexMaps(Layer& layer)
 }
 
 // A discontinuous map's entries grouped by polygon, each group in list order.
-struct EntriesByPolygon {
-    std::vector<uint32_t> start; // polygon count + 1 offsets
-    std::vector<DiscVertexMapEntry*> entries;
-
-    EntriesByPolygon(DiscVertexMap& map, size_t polygonCount) : start(polygonCount + 1, 0)
+class EntriesByPolygon {
+public:
+    explicit EntriesByPolygon(DiscVertexMap& map)
     {
-        for (const DiscVertexMapEntry& e : map.entries)
-            if (e.polygon < polygonCount)
-                ++start[e.polygon + 1];
-        for (size_t i = 1; i < start.size(); ++i)
-            start[i] += start[i - 1];
-        entries.resize(start.back());
-        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
         for (DiscVertexMapEntry& e : map.entries)
-            if (e.polygon < polygonCount)
-                entries[fill[e.polygon]++] = &e;
+            entries.push_back(&e);
+        std::stable_sort(entries.begin(), entries.end(),
+            [](const DiscVertexMapEntry* a, const DiscVertexMapEntry* b) { return a->polygon < b->polygon; });
     }
+    std::span<DiscVertexMapEntry* const> of(uint32_t polygon) const
+    {
+        const auto [from, to] = std::equal_range(entries.begin(), entries.end(), polygon, Order{});
+        return {from, to};
+    }
+
+private:
+    struct Order {
+        bool operator()(const DiscVertexMapEntry* e, uint32_t p) const { return e->polygon < p; }
+        bool operator()(uint32_t p, const DiscVertexMapEntry* e) const { return p < e->polygon; }
+    };
+    std::vector<DiscVertexMapEntry*> entries;
 };
 
 void bindDiscontinuousMaps(Layer& layer)
@@ -286,11 +311,12 @@ void bindDiscontinuousMaps(Layer& layer)
         DiscVertexMap* map = mapOfSurface(*polygon.surface, maps);
         if (!map)
             continue;
-        const EntriesByPolygon& byPolygon = grouped.try_emplace(map, *map, layer.polygons.size()).first->second;
+        const EntriesByPolygon& byPolygon = grouped.try_emplace(map, *map).first->second;
         const auto corners = layer.cornersOf(polygon);
         uint32_t bound = 0;
-        for (uint32_t e = byPolygon.start[i]; e < byPolygon.start[i + 1] && bound <= polygon.cornerCount; ++e) {
-            DiscVertexMapEntry* entry = byPolygon.entries[e];
+        for (DiscVertexMapEntry* entry : byPolygon.of(static_cast<uint32_t>(i))) {
+            if (bound > polygon.cornerCount)
+                break;
             const auto corner = std::find_if(corners.begin(), corners.end(),
                 [entry](const Corner& c) { return c.point == entry->point; });
             if (corner != corners.end()) {
@@ -305,10 +331,15 @@ void bindDiscontinuousMaps(Layer& layer)
 // place; the bound entries of each polygon take its new position.
 void triangulate(Layer& layer)
 {
+    size_t polygonCount = 0;
+    for (const Polygon& polygon : layer.polygons)
+        polygonCount += polygon.cornerCount > 3 ? polygon.cornerCount - 2 : 1;
+    if (polygonCount == layer.polygons.size())
+        return; // nothing to cut
     std::vector<Polygon> polygons;
     std::vector<Corner> corners;
-    polygons.reserve(layer.polygons.size());
-    corners.reserve(layer.corners.size());
+    polygons.reserve(polygonCount);
+    corners.reserve(3 * polygonCount);
     auto append = [&](const Polygon& from, std::initializer_list<Corner> taken) {
         Polygon polygon = from;
         polygon.firstCorner = static_cast<uint32_t>(corners.size());

@@ -4,6 +4,8 @@
 #include "scene/MeshLibrary.h"
 #include "scene/MeshResource.h"
 
+#include <memory>
+
 namespace SG {
 
 void assignLWOUVs(LWO::Layer& layer, const LWO::Polygon& polygon, std::vector<Vertex>& vertices, SplitVertices& splits)
@@ -34,15 +36,20 @@ Core::Ref<Mesh> MeshLibrary::loadLWO(const Core::Resource& resource)
 {
     if (!dynamic_cast<const MeshResource*>(&resource))
         return nullptr;
-    LWO::Layer* object = LWO::loadObject(resource.getName().c_str(), resource.getData(), resource.getDataSize());
+    const std::unique_ptr<LWO::Layer, decltype(&LWO::freeObject)> object(
+        LWO::loadObject(resource.getName().c_str(), resource.getData(), resource.getDataSize()), &LWO::freeObject);
     if (!object)
         return nullptr;
     LWO::Layer& layer = *object; // only the first layer becomes the mesh
     Core::Ref<Mesh> mesh(new Mesh);
     mesh->setName(resource.getName());
     uint16_t flags = Mesh::Normals | Mesh::Buffers;
+    // Room for a vertex of every discontinuous entry too.
+    size_t entries = 0;
+    for (const auto& map : layer.discMaps)
+        entries += map->entries.size();
     std::vector<Vertex>& vertices = mesh->getVertices();
-    vertices.reserve(layer.points.count());
+    vertices.reserve(layer.points.count() + entries);
     for (uint32_t i = 0; i < layer.points.count(); ++i)
         vertices.push_back({layer.points.positions[i], layer.points.normals[i], {}});
 
@@ -66,7 +73,6 @@ Core::Ref<Mesh> MeshLibrary::loadLWO(const Core::Resource& resource)
         face.plane = {polygon.normal.x, polygon.normal.y, polygon.normal.z, polygon.distance};
         face.material = std::move(material);
     }
-    LWO::freeObject(object);
 
     mesh->setFlags(flags);
     mesh->buildBatches();

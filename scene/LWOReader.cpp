@@ -446,6 +446,17 @@ void Context::readChunk(ID4 type, Cursor& in)
         Layer& layer = current();
         if (in.id() != id4("FACE"))
             break;
+        // Counted first, so that the lists grow once.
+        size_t polygons = 0;
+        size_t corners = 0;
+        for (Cursor scan = in; scan.left() > 0; ++polygons) {
+            const uint16_t count = scan.u2() & 0x3FF;
+            for (uint16_t k = 0; k < count; ++k)
+                scan.vx();
+            corners += count;
+        }
+        layer.polygons.reserve(layer.polygons.size() + polygons);
+        layer.corners.reserve(layer.corners.size() + corners);
         while (in.left() > 0) {
             Polygon polygon;
             polygon.cornerCount = in.u2() & 0x3FF;
@@ -459,6 +470,7 @@ void Context::readChunk(ID4 type, Cursor& in)
     case id4("PTAG"): {
         Layer& layer = current();
         const ID4 tagType = in.id();
+        layer.polygonTags.reserve(layer.polygonTags.size() + in.left() / 4);
         while (in.left() > 0) {
             PolygonTag tag{tagType};
             tag.polygon = in.vx();
@@ -473,6 +485,10 @@ void Context::readChunk(ID4 type, Cursor& in)
         map->type = in.id();
         map->dimension = in.u2();
         map->name = in.s0();
+        // At most this many entries fit (indices take two bytes or more).
+        const size_t entries = in.left() / (2 + 4 * size_t(map->dimension));
+        map->points.reserve(entries);
+        map->values.reserve(entries * map->dimension);
         while (in.left() > 0) {
             map->points.push_back(in.vx());
             for (uint16_t i = 0; i < map->dimension; ++i)
@@ -529,6 +545,29 @@ bool cornersNameTheirPoints(const Layer& layer)
     return std::all_of(layer.corners.begin(), layer.corners.end(), [count](const Corner& c) { return c.point < count; });
 }
 
+// Every layer is finished against all of the object's surfaces and their
+// blocks, the first layer's maps and the projection maps that each layer
+// before it added (one per surface at most). An object whose finishing
+// would take more than 16 steps per byte of the file (thousands of layers
+// against thousands of surfaces, say) is taken for a hostile one.
+bool finishingFits(const Context& context, size_t size)
+{
+    const auto& layers = context.layers;
+    const double layerCount = double(layers.size());
+    double surfaces = double(context.surfaces.size());
+    for (const auto& surface : context.surfaces)
+        surfaces += double(surface->blocks.size());
+    double points = 0;
+    for (const auto& layer : layers)
+        points += layer->points.count();
+    const Layer& first = *layers[0];
+    const double maps = double(first.vertexMaps.size() + first.discMaps.size());
+    const double surfaceCount = double(context.surfaces.size());
+    const double steps =
+        layerCount * (surfaces + maps) + layerCount * layerCount * surfaceCount + surfaceCount * points;
+    return steps <= 16.0 * double(size);
+}
+
 // Swaps the lists that a later layer borrows from the first while it is finished.
 void swapShared(Layer& a, Layer& b)
 {
@@ -561,6 +600,8 @@ std::vector<std::unique_ptr<Layer>> read(const char* name, const uint8_t* data, 
     }
     auto& layers = context.layers;
     if (layers.empty())
+        return {};
+    if (!finishingFits(context, size))
         return {};
     for (const auto& layer : layers) {
         if (!cornersNameTheirPoints(*layer))

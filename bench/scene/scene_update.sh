@@ -7,7 +7,7 @@ set -euo pipefail
 build="${1:-build}"
 json="$(mktemp)"
 trap 'rm -f "$json"' EXIT
-"$build/bench/scene/scene_bench" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+"$build/bench/scene/scene_update_bench" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 --benchmark_format=json >"$json"
 python3 - "$json" <<'PY'
 import json, sys

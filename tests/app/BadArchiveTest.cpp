@@ -71,6 +71,14 @@ std::string sceneResourceBytes(const std::string& afterBlock)
     return TestSupport::ByteWriter().str("SceneResource").u32(0).str("scenes.sg").u32(0).raw(afterBlock).data();
 }
 
+Core::Ref<Core::Resource> meshResource(const std::string& name, const std::string& bytes)
+{
+    Core::Ref<Core::Resource> resource(new SG::MeshResource);
+    resource->setName(name);
+    resource->setData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return resource;
+}
+
 // An archive of one resource written as raw object bytes.
 std::string rawArchive(const std::string& objects, uint32_t count)
 {
@@ -125,6 +133,7 @@ TestSupport::PrivateDisplay* BadArchiveTest::display = nullptr;
 TEST_F(BadArchiveTest, FailuresEndWithTheirMessageAndCodeOne)
 {
     const std::string good = archiveOf({trackResourceOf(trackOf(0.0f, 0.5f))});
+    const std::string mesh = archiveOf({meshResource("ship.msh", "MESH version 1.0" + std::string(40, '\0'))});
     const std::string sequenceRoot = TestSupport::ByteWriter()
                                          .raw("EFX ")
                                          .u8(16)
@@ -165,6 +174,10 @@ TEST_F(BadArchiveTest, FailuresEndWithTheirMessageAndCodeOne)
                                                            .str("Scene").str("s").str("Group").str("root").u32(0).u8(1)
                                                            .data()), 1)}},
             "unexpected end of stream"},
+        {"mesh of an unsupported type",
+            {{"demo.ppc", archiveOf({meshResource("ship.obj", "MESH version 1.0"), trackResourceOf(trackOf(0.0f, 0.5f))})}},
+            "unsupported mesh type: ship.obj"},
+        {"truncated mesh resource", {{"demo.ppc", mesh.substr(0, mesh.size() - 20)}}, "unexpected end of stream"},
         {"track whose root is a sequence", {{"demo.ppc", rawArchive(trackResourceBytes(sequenceRoot), 1)}},
             "unable to read class EFX::Track but found class Core::Streamable *"},
     };
@@ -189,6 +202,11 @@ TEST_F(BadArchiveTest, IncompleteArchivesStillEndByThemselves)
         {"empty archive", {{"demo.ppc", archiveOf({})}}, 0.0},
         {"no music, no font", {{"demo.ppc", archiveOf({trackResourceOf(trackOf(0.0f, 1.5f))})}}, 1.5},
         {"scenes.sg before the meshes it names", {{"demo.ppc", scenesBeforeTheirMeshes()}}, 1.5},
+        {"mesh of garbage",
+            {{"demo.ppc", archiveOf({meshResource("junk.lwo", "FORM garbage, not an object"),
+                              meshResource("junk.msh", "MESH version 1.0 and then garbage"),
+                              trackResourceOf(trackOf(0.0f, 1.5f))})}},
+            1.5},
         {"music that does not decode",
             {{"demo.ppc", archiveOf({plainResource("song.ogg", "OggS but nothing more"),
                               trackResourceOf(trackOf(0.0f, 1.5f))})}},

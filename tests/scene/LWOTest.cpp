@@ -257,6 +257,23 @@ TEST(LWOReader, WriterFixtures)
                 }
                 EXPECT_EQ(layer.cornersOf(layer.polygons[3])[2].point, 2u);
             }},
+        {"a map of a few points among many",
+            [] {
+                std::vector<Point> points(40);
+                for (size_t i = 0; i < points.size(); ++i)
+                    points[i] = {float(i), float(i % 3), 0};
+                LwoWriter lwo;
+                lwo.tags({"s"}).layer(0).points(points).polygons({{30, 7, 12}, {12, 7, 39}});
+                lwo.vertexMap("TXUV", 2, "uv", {{39, {0, 0}}, {7, {1, 0}}, {7, {1, 1}}});
+                return surfaced(lwo, 2, Example::imageBlock(5, 0, {}, {1, 1, 1}, "uv")).bytes();
+            }(),
+            [](LWO::Layer& layer) {
+                std::vector<uint32_t> positions;
+                for (const LWO::Polygon& p : layer.polygons)
+                    for (const LWO::Corner& c : layer.cornersOf(p))
+                        positions.push_back(c.mapPosition);
+                EXPECT_EQ(positions, (std::vector<uint32_t>{0, 1, 0, 0, 1, 0}));
+            }},
         {"a quad's discontinuous entry ends with its second triangle",
             [] {
                 LwoWriter lwo;
@@ -363,6 +380,21 @@ TEST(LWOReader, MalformedObjectsGiveNone)
     for (const auto& c : cases)
         EXPECT_FALSE(load(c.bytes)) << c.name;
     EXPECT_FALSE(LWO::loadObject("obj", nullptr, 100));
+
+    // Every layer gets a map of every projected surface: thousands of layers
+    // against a few hundred surfaces would fill memory out of a small file.
+    auto layered = [](int layers, int surfaces) {
+        LwoWriter lwo;
+        for (int i = 0; i < layers; ++i)
+            lwo.layer(static_cast<uint16_t>(i)).points({{0, 0, 0}});
+        for (int i = 0; i < surfaces; ++i)
+            lwo.surface("s" + std::to_string(i), Example::imageBlock(0, 2, {}, {1, 1, 1}));
+        return lwo.bytes();
+    };
+    Object few = load(layered(40, 10));
+    ASSERT_TRUE(few);
+    EXPECT_EQ(few->vertexMaps.size(), 400u);
+    EXPECT_FALSE(load(layered(2000, 200)));
     // A form size that stops before the last chunk leaves it unread.
     Object early = load(formSize(4 + 8 + 18));
     ASSERT_TRUE(early);

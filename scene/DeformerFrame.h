@@ -28,7 +28,9 @@ void deformVertices(Mesh& mesh, Move&& move)
 }
 
 // The whole frame. `begin` () reads the deformer's variables at the frame's
-// time and returns false for an early exit, which leaves the mesh as it is;
+// time (with Controller::integerAt, floatAt and vectorAt, each preset with
+// the constructor's default for the key) and returns false for an early
+// exit, which leaves the mesh as it is;
 // `move` (const Math::Vector3&) -> Math::Vector3 is the deformer's formula.
 // Returns whether the mesh was deformed.
 template <class Begin, class Move>

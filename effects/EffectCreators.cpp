@@ -1,7 +1,10 @@
 #include "effects/EffectCreators.h"
 
 #include "core/CreatorRegistry.h"
+#include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/CreationQuadsEffect.h"
+#include "effects/CreationRaysEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
@@ -20,6 +23,9 @@ void registerCreators()
     registry.registerClass<TextEffect>("TextEffect");
     registry.registerClass<RenderTargetEffect>("RenderTargetEffect");
     registry.registerClass<CopyTextureEffect>("CopyTextureEffect");
+    registry.registerClass<CreationRaysEffect>("CreationRaysEffect");
+    registry.registerClass<CreationQuadsEffect>("CreationQuadsEffect");
+    registry.registerClass<BlocksEffect>("BlocksEffect");
     registry.registerClass<TrackResource>("TrackResource");
 }
 

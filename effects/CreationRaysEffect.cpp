@@ -1,0 +1,75 @@
+#include "effects/CreationRaysEffect.h"
+
+#include "core/TypeName.h"
+#include "effects/DrawMode.h"
+#include "effects/Frame2D.h"
+#include "effects/TextureSetup.h"
+#include "effects/ValueAt.h"
+#include "render/Renderer.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+
+namespace EFX {
+
+CreationRaysEffect::CreationRaysEffect() : EmitterEffect(true) {}
+
+void CreationRaysEffect::prepare()
+{
+    rays.clear();
+    const int32_t count = prepareEmission(Core::typeName<CreationRaysEffect>());
+    rays.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const Emission e = emission(i, count);
+        const Math::Vector2 offset = Math::Matrix3::transform(e.turn, {1.0f, 0.0f}) * e.radius;
+        Ray ray;
+        ray.start = e.position - offset * 0.5f;
+        ray.end = ray.start + offset;
+        ray.texStart = ray.start;
+        ray.texEnd = ray.end;
+        ray.size = e.size;
+        ray.birthTime = e.birthTime;
+        ray.duration = e.duration;
+        rays.push_back(ray);
+    }
+    // Stable, so that rays born at one time keep the order of their draws.
+    std::stable_sort(rays.begin(), rays.end(), compareRays);
+}
+
+void CreationRaysEffect::render(Rend::Renderer* renderer, float time)
+{
+    if (!texture || rays.empty())
+        return;
+    const float lineSize = floatAt(*this, "LineSize", time, kLineSize);
+    const Math::Vector4 color = vector4At(*this, "Color", time, kColor);
+    const Frame2D frame(0.0, 1.0, 1.0, 0.0, Frame2D::Culling::Kept);
+    setUpTexture(*renderer, texture, GL_CLAMP);
+    applyDrawMode(getDrawMode());
+    glEnable(GL_LINE_SMOOTH);
+    // GL refuses a width of 0 or less and keeps the one in force.
+    if (lineSize > 0.0f)
+        glLineWidth(lineSize);
+    glBegin(GL_LINES);
+    for (const Ray& ray : rays) {
+        const auto flight = flightAt(ray.start, ray.end, ray.birthTime, ray.duration, time, color.w);
+        if (!flight)
+            continue;
+        Math::Vector2 direction = ray.end - ray.start;
+        direction.normalize();
+        const Math::Vector2 half = direction * (0.5f * ray.size);
+        const Math::Vector2 rear = flight->centre - half;
+        const Math::Vector2 front = flight->centre + half;
+        glColor4f(color.x, color.y, color.z, flight->alpha);
+        glTexCoord2f(ray.texStart.x, ray.texStart.y);
+        glVertex2f(rear.x, rear.y);
+        glTexCoord2f(ray.texEnd.x, ray.texEnd.y);
+        glVertex2f(front.x, front.y);
+    }
+    glEnd();
+    resetDrawMode(getDrawMode());
+    renderer->unbindTexture(0, texture);
+    glLineWidth(1.0f);
+}
+
+} // namespace EFX

@@ -2,17 +2,14 @@
 
 #include "core/FloatVariable.h"
 #include "core/IntegerVariable.h"
-#include "core/StringVariable.h"
 #include "core/TypeName.h"
 #include "core/VectorVariable.h"
 #include "effects/CountLimit.h"
 #include "effects/DrawMode.h"
+#include "effects/EffectValues.h"
 #include "effects/Frame2D.h"
-#include "effects/TextureSetup.h"
-#include "effects/ValueAt.h"
 #include "math/Random.h"
 #include "render/Renderer.h"
-#include "render/TextureLibrary.h"
 
 #include <GL/glew.h>
 
@@ -34,8 +31,7 @@ constexpr float kOutline = 2.0f;
 
 BlocksEffect::BlocksEffect()
 {
-    parameter("DrawMode").setNotify(1);
-    parameter("DrawMode").setFlag3(0);
+    notifyOnDrawMode(*this);
     const auto flagAndNotify = [](auto variable) {
         variable->setFlag1(1);
         variable->setNotify(1);
@@ -49,19 +45,26 @@ BlocksEffect::BlocksEffect()
     flagAndNotify(addParameter<Core::FloatVariable>("Randomness", "closure", kRandomness));
     flagAndNotify(addParameter<Core::FloatVariable>("Angle", "angle", kAngle));
     addParameter<Core::Vector4Variable>("Color", "RGBA Color", kColor);
-    flagAndNotify(addParameter<Core::StringVariable>("Texture", "texture", std::string()));
+    addNameVariable(*this, "Texture", "texture");
     addParameter<Core::FloatVariable>("Outline", "polygon outline", kOutline);
 }
 
 void BlocksEffect::prepare()
 {
     prepareDrawMode();
-    const int32_t rows = integerAt(*this, "Rows", 0.0f, kRows);
-    const int32_t cols = integerAt(*this, "Cols", 0.0f, kCols);
-    const float distance = floatAt(*this, "Distance", 0.0f, kDistance);
-    const float angle = floatAt(*this, "Angle", 0.0f, kAngle);
-    const float randomness = floatAt(*this, "Randomness", 0.0f, kRandomness);
-    texture = Rend::TextureLibrary::instance().find(nameAt0(*this, "Texture"));
+    Core::IntegerValue rowsValue = preset(kRows);
+    Core::IntegerValue colsValue = preset(kCols);
+    Core::FloatValue distance = preset(kDistance);
+    Core::FloatValue angle = preset(kAngle);
+    Core::FloatValue randomness = preset(kRandomness);
+    getValue("Rows", 0.0f, &rowsValue);
+    getValue("Cols", 0.0f, &colsValue);
+    getValue("Distance", 0.0f, &distance);
+    getValue("Angle", 0.0f, &angle);
+    getValue("Randomness", 0.0f, &randomness);
+    texture = textureNamedBy(*this, "Texture");
+    const int32_t rows = rowsValue.value;
+    const int32_t cols = colsValue.value;
 
     blocks.clear();
     // A grid with no rows or no columns has no blocks, whatever the other count.
@@ -80,12 +83,12 @@ void BlocksEffect::prepare()
             const float y1 = y0 + h;
             Block block;
             block.center = {x0 + 0.5f * w, y0 + 0.5f * h};
-            block.distance = (1.0f + Math::random01() * randomness) * distance;
+            block.distance = (1.0f + Math::random01() * randomness.value) * distance.value;
             block.texCoords[0] = {x1, y0};
             block.texCoords[1] = {x0, y0};
             block.texCoords[2] = {x0, y1};
             block.texCoords[3] = {x1, y1};
-            block.angle = Math::random01() * angle * (1.0f - randomness);
+            block.angle = Math::random01() * angle.value * (1.0f - randomness.value);
             blocks.push_back(block);
         }
 }
@@ -97,19 +100,26 @@ void BlocksEffect::unprepare()
 
 void BlocksEffect::render(Rend::Renderer* renderer, float time)
 {
-    const float closure = floatAt(*this, "Closure", time, kClosure);
-    const float outline = floatAt(*this, "Outline", time, kOutline);
-    const Math::Vector4 color = vector4At(*this, "Color", time, kColor);
-    const Math::Vector2 position = vector2At(*this, "Position", time, kPosition);
-    const float lineWidth = outline > 0.0f ? outline : 0.0f;
+    Core::FloatValue closure = preset(kClosure);
+    Core::FloatValue outline = preset(kOutline);
+    Core::Vector4Value color = preset(kColor);
+    Core::Vector2Value position = preset(kPosition);
+    getValue("Closure", time, &closure);
+    getValue("Outline", time, &outline);
+    getValue("Color", time, &color);
+    getValue("Position", time, &position);
+    const float lineWidth = outline.value > 0.0f ? outline.value : 0.0f;
+    const Math::Vector4 rgba{color.x, color.y, color.z, color.w};
+    const Math::Vector2 centre{position.x, position.y};
 
     const Frame2D frame(0.0, 1.0, 1.0, 0.0);
-    setUpTexture(*renderer, texture, GL_REPEAT);
+    renderer->bindTexture(0, texture);
+    setUpTexture({.repeat = true});
     // GL refuses a width of 0 and keeps the one in force.
     if (lineWidth > 0.0f)
         glLineWidth(lineWidth);
     glEnable(GL_LINE_SMOOTH);
-    drawInMode(getDrawMode(), [&] { drawBlocks(closure, lineWidth, position, color); });
+    drawInMode(getDrawMode(), [&] { drawBlocks(closure.value, lineWidth, centre, rgba); });
     glLineWidth(1.0f);
     glDisable(GL_LINE_SMOOTH);
     renderer->unbindTexture(0, texture);

@@ -2,9 +2,8 @@
 
 #include "core/TypeName.h"
 #include "effects/DrawMode.h"
+#include "effects/EffectValues.h"
 #include "effects/Frame2D.h"
-#include "effects/TextureSetup.h"
-#include "effects/ValueAt.h"
 #include "render/Renderer.h"
 
 #include <GL/glew.h>
@@ -47,12 +46,15 @@ void CreationQuadsEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!texture || quads.empty())
         return;
-    const Math::Vector4 color = vector4At(*this, "Color", time, kColor);
+    Core::Vector4Value color = preset(kColor);
+    getValue("Color", time, &color);
+    const Math::Vector4 rgba{color.x, color.y, color.z, color.w};
     const Frame2D frame(0.0, 1.0, 1.0, 0.0, Frame2D::Culling::Kept);
-    setUpTexture(*renderer, texture, GL_CLAMP);
+    renderer->bindTexture(0, texture);
+    setUpTexture({.clamp = true});
     glEnable(GL_LINE_SMOOTH);
     glLineWidth(2.0f);
-    drawInMode(getDrawMode(), [&] { drawQuads(time, color.w, color); });
+    drawInMode(getDrawMode(), [&] { drawQuads(time, rgba.w, rgba); });
     renderer->unbindTexture(0, texture);
     glLineWidth(1.0f);
 }

@@ -2,9 +2,8 @@
 
 #include "core/TypeName.h"
 #include "effects/DrawMode.h"
+#include "effects/EffectValues.h"
 #include "effects/Frame2D.h"
-#include "effects/TextureSetup.h"
-#include "effects/ValueAt.h"
 #include "render/Renderer.h"
 
 #include <GL/glew.h>
@@ -41,15 +40,18 @@ void CreationRaysEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!texture || rays.empty())
         return;
-    const float lineSize = floatAt(*this, "LineSize", time, kLineSize);
-    const Math::Vector4 color = vector4At(*this, "Color", time, kColor);
+    Core::FloatValue lineSize = preset(kLineSize);
+    Core::Vector4Value color = preset(kColor);
+    getValue("LineSize", time, &lineSize);
+    getValue("Color", time, &color);
     const Frame2D frame(0.0, 1.0, 1.0, 0.0, Frame2D::Culling::Kept);
-    setUpTexture(*renderer, texture, GL_CLAMP);
+    renderer->bindTexture(0, texture);
+    setUpTexture({.clamp = true});
     applyDrawMode(getDrawMode());
     glEnable(GL_LINE_SMOOTH);
     // GL refuses a width of 0 or less and keeps the one in force.
-    if (lineSize > 0.0f)
-        glLineWidth(lineSize);
+    if (lineSize.value > 0.0f)
+        glLineWidth(lineSize.value);
     glBegin(GL_LINES);
     for (const Ray& ray : rays) {
         const auto flight = flightAt(ray.start, ray.end, ray.birthTime, ray.duration, time, color.w);

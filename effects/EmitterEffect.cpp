@@ -5,10 +5,9 @@
 #include "core/StringVariable.h"
 #include "core/VectorVariable.h"
 #include "effects/CountLimit.h"
-#include "effects/ValueAt.h"
+#include "effects/EffectValues.h"
 #include "math/Functions.h"
 #include "math/Random.h"
-#include "render/TextureLibrary.h"
 
 #include <cmath>
 #include <numbers>
@@ -37,35 +36,33 @@ std::optional<Flight> flightAt(const Math::Vector2& start, const Math::Vector2& 
 
 EmitterEffect::EmitterEffect(bool lineSize)
 {
-    parameter("DrawMode").setNotify(1);
-    parameter("DrawMode").setFlag3(0);
-    const auto flagAndNotify = [](auto variable) {
-        variable->setFlag1(1);
-        variable->setNotify(1);
-    };
+    notifyOnDrawMode(*this);
     addParameter<Core::Vector2Variable>("Position", "position", kPosition)->setNotify(1);
     addParameter<Core::Vector4Variable>("Color", "RGBA Color", kColor)->setNotify(1);
     if (lineSize)
         addParameter<Core::FloatVariable>("LineSize", "line size", kLineSize)->setFlag1(1);
     addParameter<Core::FloatVariable>("Size", "ray size", kSize)->setNotify(1);
-    flagAndNotify(addParameter<Core::FloatVariable>("Frequency", "ray frequency", kFrequency));
+    auto frequency = addParameter<Core::FloatVariable>("Frequency", "ray frequency", kFrequency);
+    frequency->setFlag1(1);
+    frequency->setNotify(1);
     addParameter<Core::FloatVariable>("Duration", "ray duration", kDuration)->setNotify(1);
     addParameter<Core::FloatVariable>("Radius", "ray radius", kRadius)->setNotify(1);
     addParameter<Core::FloatVariable>("Randomness", "randomness", kRandomness)->setNotify(1);
-    flagAndNotify(addParameter<Core::StringVariable>("Texture", "texture", std::string()));
+    addNameVariable(*this, "Texture", "texture");
 }
 
 int32_t EmitterEffect::prepareEmission(std::string_view className)
 {
     prepareDrawMode();
-    texture = Rend::TextureLibrary::instance().find(nameAt0(*this, "Texture"));
-    const float frequency = floatAt(*this, "Frequency", 0.0f, kFrequency);
+    texture = textureNamedBy(*this, "Texture");
+    Core::FloatValue frequency = preset(kFrequency);
+    getValue("Frequency", 0.0f, &frequency);
     const float length = getInterval().getEnd() - getInterval().getStart();
-    const float count = std::ceil(length * frequency);
+    const float count = std::ceil(length * frequency.value);
     if (!(count > 0.0f))
         return 0;
     std::ostringstream value;
-    value << frequency << " over " << length << " s";
+    value << frequency.value << " over " << length << " s";
     checkItemCount(className, *this, "Frequency", value.str(), count);
     return Core::saturatingInt(count);
 }
@@ -74,21 +71,27 @@ Emission EmitterEffect::emission(int32_t i, int32_t count) const
 {
     const float start = getInterval().getStart();
     const float length = getInterval().getEnd() - start;
+    const float t = start + length * (static_cast<float>(i) / static_cast<float>(count));
+    Core::Vector2Value position = preset(kPosition);
+    Core::FloatValue size = preset(kSize);
+    Core::FloatValue duration = preset(kDuration);
+    Core::FloatValue radius = preset(kRadius);
+    Core::FloatValue randomness = preset(kRandomness);
+    getValue("Position", t, &position);
+    getValue("Size", t, &size);
+    getValue("Duration", t, &duration);
+    getValue("Radius", t, &radius);
+    getValue("Randomness", t, &randomness);
+    const float r = randomness.value;
     Emission e;
-    e.birthTime = start + length * (static_cast<float>(i) / static_cast<float>(count));
-    e.position = vector2At(*this, "Position", e.birthTime, kPosition);
-    e.size = floatAt(*this, "Size", e.birthTime, kSize);
-    e.duration = floatAt(*this, "Duration", e.birthTime, kDuration);
-    e.radius = floatAt(*this, "Radius", e.birthTime, kRadius);
-    const float randomness = floatAt(*this, "Randomness", e.birthTime, kRandomness);
-    if (e.duration < kShortestDuration)
-        e.duration = kShortestDuration;
+    e.birthTime = t;
+    e.duration = duration.value < kShortestDuration ? kShortestDuration : duration.value;
     e.turn = Math::Matrix3::rotation(Math::random01() * (2.0f * std::numbers::pi_v<float>));
-    e.position.x = e.position.x + (Math::random01() - 0.5f) * randomness;
-    e.position.y = e.position.y + (Math::random01() - 0.5f) * randomness;
-    e.size = e.size + (Math::random01() - 0.5f) * randomness;
-    e.duration = e.duration + (Math::random01() - 0.5f) * randomness * 0.1f;
-    e.radius = e.radius + (Math::random01() - 0.5f) * randomness;
+    e.position.x = position.x + (Math::random01() - 0.5f) * r;
+    e.position.y = position.y + (Math::random01() - 0.5f) * r;
+    e.size = size.value + (Math::random01() - 0.5f) * r;
+    e.duration = e.duration + (Math::random01() - 0.5f) * r * 0.1f;
+    e.radius = radius.value + (Math::random01() - 0.5f) * r;
     return e;
 }
 

@@ -3,8 +3,6 @@
 #include "core/TypeName.h"
 #include "effects/DrawMode.h"
 #include "effects/EffectValues.h"
-#include "effects/Frame2D.h"
-#include "render/Renderer.h"
 
 #include <GL/glew.h>
 
@@ -49,14 +47,11 @@ void CreationQuadsEffect::render(Rend::Renderer* renderer, float time)
     Core::Vector4Value color = preset(kColor);
     getValue("Color", time, &color);
     const Math::Vector4 rgba{color.x, color.y, color.z, color.w};
-    const Frame2D frame(0.0, 1.0, 1.0, 0.0, Frame2D::Culling::Kept);
-    renderer->bindTexture(0, texture);
-    setUpTexture({.clamp = true});
-    glEnable(GL_LINE_SMOOTH);
-    glLineWidth(2.0f);
-    drawInMode(getDrawMode(), [&] { drawQuads(time, rgba.w, rgba); });
-    renderer->unbindTexture(0, texture);
-    glLineWidth(1.0f);
+    drawTextured(*renderer, [&] {
+        glEnable(GL_LINE_SMOOTH);
+        glLineWidth(2.0f);
+        drawInMode(getDrawMode(), [&] { drawQuads(time, rgba.w, rgba); });
+    });
 }
 
 void CreationQuadsEffect::drawQuads(float time, float alpha, Math::Vector4 color) const

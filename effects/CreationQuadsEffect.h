@@ -5,10 +5,6 @@
 
 #include <vector>
 
-namespace Rend {
-class Renderer;
-}
-
 namespace EFX {
 
 // A burst of small textured squares that fly in random directions from a

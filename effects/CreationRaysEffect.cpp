@@ -3,8 +3,6 @@
 #include "core/TypeName.h"
 #include "effects/DrawMode.h"
 #include "effects/EffectValues.h"
-#include "effects/Frame2D.h"
-#include "render/Renderer.h"
 
 #include <GL/glew.h>
 
@@ -44,34 +42,32 @@ void CreationRaysEffect::render(Rend::Renderer* renderer, float time)
     Core::Vector4Value color = preset(kColor);
     getValue("LineSize", time, &lineSize);
     getValue("Color", time, &color);
-    const Frame2D frame(0.0, 1.0, 1.0, 0.0, Frame2D::Culling::Kept);
-    renderer->bindTexture(0, texture);
-    setUpTexture({.clamp = true});
-    applyDrawMode(getDrawMode());
-    glEnable(GL_LINE_SMOOTH);
-    // GL refuses a width of 0 or less and keeps the one in force.
-    if (lineSize.value > 0.0f)
-        glLineWidth(lineSize.value);
-    glBegin(GL_LINES);
-    for (const Ray& ray : rays) {
-        const auto flight = flightAt(ray.start, ray.end, ray.birthTime, ray.duration, time, color.w);
-        if (!flight)
-            continue;
-        Math::Vector2 direction = ray.end - ray.start;
-        direction.normalize();
-        const Math::Vector2 half = direction * (0.5f * ray.size);
-        const Math::Vector2 rear = flight->centre - half;
-        const Math::Vector2 front = flight->centre + half;
-        glColor4f(color.x, color.y, color.z, flight->alpha);
-        glTexCoord2f(ray.texStart.x, ray.texStart.y);
-        glVertex2f(rear.x, rear.y);
-        glTexCoord2f(ray.texEnd.x, ray.texEnd.y);
-        glVertex2f(front.x, front.y);
-    }
-    glEnd();
-    resetDrawMode(getDrawMode());
-    renderer->unbindTexture(0, texture);
-    glLineWidth(1.0f);
+    drawTextured(*renderer, [&] {
+        // Once in every draw mode: the two-draw modes get their apply step only.
+        applyDrawMode(getDrawMode());
+        glEnable(GL_LINE_SMOOTH);
+        // GL refuses a width of 0 or less and keeps the one in force.
+        if (lineSize.value > 0.0f)
+            glLineWidth(lineSize.value);
+        glBegin(GL_LINES);
+        for (const Ray& ray : rays) {
+            const auto flight = flightAt(ray.start, ray.end, ray.birthTime, ray.duration, time, color.w);
+            if (!flight)
+                continue;
+            Math::Vector2 direction = ray.end - ray.start;
+            direction.normalize();
+            const Math::Vector2 half = direction * (0.5f * ray.size);
+            const Math::Vector2 rear = flight->centre - half;
+            const Math::Vector2 front = flight->centre + half;
+            glColor4f(color.x, color.y, color.z, flight->alpha);
+            glTexCoord2f(ray.texStart.x, ray.texStart.y);
+            glVertex2f(rear.x, rear.y);
+            glTexCoord2f(ray.texEnd.x, ray.texEnd.y);
+            glVertex2f(front.x, front.y);
+        }
+        glEnd();
+        resetDrawMode(getDrawMode());
+    });
 }
 
 } // namespace EFX

@@ -4,10 +4,6 @@
 
 #include <vector>
 
-namespace Rend {
-class Renderer;
-}
-
 namespace EFX {
 
 // A burst of short textured line segments that fly in random directions from

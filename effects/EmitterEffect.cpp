@@ -2,12 +2,15 @@
 
 #include "core/Convert.h"
 #include "core/FloatVariable.h"
-#include "core/StringVariable.h"
 #include "core/VectorVariable.h"
 #include "effects/CountLimit.h"
 #include "effects/EffectValues.h"
+#include "effects/Frame2D.h"
 #include "math/Functions.h"
 #include "math/Random.h"
+#include "render/Renderer.h"
+
+#include <GL/glew.h>
 
 #include <cmath>
 #include <numbers>
@@ -93,6 +96,16 @@ Emission EmitterEffect::emission(int32_t i, int32_t count) const
     e.duration = e.duration + (Math::random01() - 0.5f) * r * 0.1f;
     e.radius = radius.value + (Math::random01() - 0.5f) * r;
     return e;
+}
+
+void EmitterEffect::drawTextured(Rend::Renderer& renderer, const std::function<void()>& draw) const
+{
+    const Frame2D frame(0.0, 1.0, 1.0, 0.0, Frame2D::Culling::Kept);
+    renderer.bindTexture(0, texture);
+    setUpTexture({.clamp = true});
+    draw();
+    renderer.unbindTexture(0, texture);
+    glLineWidth(1.0f);
 }
 
 } // namespace EFX

@@ -11,8 +11,13 @@
 #include "render/Texture.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
+
+namespace Rend {
+class Renderer;
+}
 
 namespace EFX {
 
@@ -57,6 +62,10 @@ protected:
     // Birth i of `count`: the variables read at its time, in the order
     // Position, Size, Duration, Radius, Randomness, then six draws.
     Emission emission(int32_t i, int32_t count) const;
+    // Runs `draw` in the unit square (y down) with face culling as found and
+    // the texture bound on unit 0, clamped; then unbinds it and sets the line
+    // width back to 1.
+    void drawTextured(Rend::Renderer& renderer, const std::function<void()>& draw) const;
 
     Core::Ref<Rend::Texture> texture;
 };

@@ -405,27 +405,20 @@ const EmitterSettings kEmitterSettings[] = {
         }},
 };
 
-TEST_F(GenerativeTest, RaysMatchTheModel)
+TEST_F(GenerativeTest, RaysAndQuadsMatchTheModel)
 {
     for (const auto& s : kEmitterSettings) {
         SCOPED_TRACE(s.name);
+        const auto check = [&](auto& effect, const auto& model) {
+            effect.setInterval({s.start, s.end});
+            s.set(effect);
+            expectModel(effect, model);
+            EXPECT_FALSE(records(effect).empty());
+        };
         EFX::CreationRaysEffect rays;
-        rays.setInterval({s.start, s.end});
-        s.set(rays);
-        expectModel(rays, modelRays);
-        EXPECT_FALSE(rays.getRays().empty());
-    }
-}
-
-TEST_F(GenerativeTest, QuadsMatchTheModel)
-{
-    for (const auto& s : kEmitterSettings) {
-        SCOPED_TRACE(s.name);
+        check(rays, modelRays);
         EFX::CreationQuadsEffect quads;
-        quads.setInterval({s.start, s.end});
-        s.set(quads);
-        expectModel(quads, modelQuads);
-        EXPECT_FALSE(quads.getQuads().empty());
+        check(quads, modelQuads);
     }
 }
 

@@ -5,9 +5,11 @@
 #include "effects/ImageEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
+#include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/Track.h"
 #include "effects/TrackResource.h"
+#include "effects/TunnelEffect.h"
 
 namespace EFX {
 
@@ -20,7 +22,9 @@ void registerCreators()
     registry.registerClass<TextEffect>("TextEffect");
     registry.registerClass<RenderTargetEffect>("RenderTargetEffect");
     registry.registerClass<CopyTextureEffect>("CopyTextureEffect");
+    registry.registerClass<TunnelEffect>("TunnelEffect");
     registry.registerClass<TrackResource>("TrackResource");
+    registry.registerClass<TentacleEffect>("TentacleEffect");
 }
 
 } // namespace EFX

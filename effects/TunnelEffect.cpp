@@ -244,15 +244,37 @@ void TunnelEffect::render(Rend::Renderer* renderer, float time)
     glDepthFunc(GL_LEQUAL);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    loadView(length, position, z, rotation);
+    // One draw in every mode, the two-draw modes included.
+    applyDrawMode(mode);
+    renderer->bindTexture(0, texture);
+    drawArrays();
+    renderer->unbindTexture(0, texture);
+    resetDrawMode(mode);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void TunnelEffect::loadView(float length, Math::Vector2 position, float z, float rotation)
+{
+    glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45.0, 4.0f / 3.0f, 0.1f, length * 1.1f);
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
     glLoadIdentity();
-    // From the position, looking down +z into the tube.
     gluLookAt(position.x, position.y, z, position.x, position.y, z + 1.0f, 0.0, 1.0, 0.0);
     glRotatef(rotation, 0.0f, 1.0f, 0.0f);
+}
 
+void TunnelEffect::drawArrays() const
+{
+    if (vertices.empty() || indices.empty())
+        return;
     const TunnelVertex& first = vertices.front();
     glVertexPointer(3, GL_FLOAT, kStride, first.position);
     glNormalPointer(GL_FLOAT, kStride, first.normal);
@@ -261,19 +283,9 @@ void TunnelEffect::render(Rend::Renderer* renderer, float time)
     constexpr GLenum kArrays[] = {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY};
     for (GLenum array : kArrays)
         glEnableClientState(array);
-    // One draw in every mode, the two-draw modes included.
-    applyDrawMode(mode);
-    renderer->bindTexture(0, texture);
     glDrawElements(GL_QUADS, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
-    renderer->unbindTexture(0, texture);
-    resetDrawMode(mode);
     for (GLenum array : kArrays)
         glDisableClientState(array);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
 }
 
 } // namespace EFX

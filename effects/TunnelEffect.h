@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Ref.h"
 #include "effects/Effect.h"
+#include "math/Vector2.h"
 #include "render/Texture.h"
 
 #include <cstdint>
@@ -31,6 +32,14 @@ public:
     void unprepare() override;
     void update(float time) override;
     void render(Rend::Renderer* renderer, float time) override;
+
+    // Loads the projection (45 degrees, 4:3, from 0.1 to Length x 1.1) and
+    // the model-view (from the position looking down +z, turned about the
+    // vertical axis by `rotation` degrees); the model-view stays current.
+    static void loadView(float length, Math::Vector2 position, float z, float rotation);
+    // Hands the grid to OpenGL from client memory: the four arrays with a
+    // stride of 48 bytes, one glDrawElements of quads, the arrays disabled again.
+    void drawArrays() const;
 
     const std::vector<TunnelVertex>& getVertices() const { return vertices; }
     const std::vector<uint32_t>& getIndices() const { return indices; }

@@ -1,5 +1,5 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
-// font, a piece of music, and a twelve-second track that shows every effect
+// font, a piece of music, and a sixteen-second track that shows every effect
 // built so far, as a gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "DemoBuilder.h"
@@ -8,7 +8,9 @@
 #include "effects/ImageEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
+#include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
+#include "effects/TunnelEffect.h"
 
 #include <cstdio>
 #include <fstream>
@@ -22,7 +24,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 12.0f; // seconds, as long as the music
+const float kLength = 16.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -76,9 +78,47 @@ Ref<EFX::Sequence> sequence(const std::string& name, float start, float end)
     return node;
 }
 
+// A flight through a rippling tunnel that opens on the sky, then a tentacle
+// reaching for a glowing target that circles the screen.
+Ref<EFX::Sequence> flight()
+{
+    const float start = 12.0f;
+    auto node = sequence("tunnel and tentacle", start, kLength);
+    auto tube = timed<EFX::TunnelEffect>(start, kLength);
+    setString(*tube, "Texture", "tiles.png");
+    animate<Core::FloatVariable>(*tube, "Param 6", "0 - time * 0.6"); // the walls stream past
+    animate<Core::Vector2Variable>(*tube, "Position", "sin(time * 1.5) * 3", 0);
+    animate<Core::Vector2Variable>(*tube, "Position", "cos(time * 1.1) * 2", 1);
+    animate<Core::FloatVariable>(*tube, "Rotation", "sin(time) * 10");
+    node->addChild(tube);
+
+    const char* targetX = "sin(time * 1.3) * 220";
+    const char* targetY = "cos(time * 0.9) * 150";
+    auto target = image("ring.png", start, kLength, 60, "additive");
+    animate<Core::Vector2Variable>(*target, "Position", targetX, 0);
+    animate<Core::Vector2Variable>(*target, "Position", targetY, 1);
+    node->addChild(target);
+    auto arm = timed<EFX::TentacleEffect>(start, kLength);
+    setString(*arm, "Texture", "ring.png");
+    setInteger(*arm, "Num. Joints", 24);
+    setFloat(*arm, "Length", 360.0f);
+    setFloat(*arm, "Start Size", 40.0f);
+    setFloat(*arm, "End Size", 8.0f);
+    setFloat(*arm, "Max. Change", 0.01f);
+    setVector2(*arm, "Position", 320.0f, 470.0f);
+    setFloat(*arm, "Direction", 1.5707964f); // up the screen
+    animate<Core::Vector2Variable>(*arm, "Effector", targetX, 0);
+    animate<Core::Vector2Variable>(*arm, "Effector", targetY, 1);
+    setChoice(*arm, "DrawMode", "additive");
+    node->addChild(arm);
+    node->addChild(text("tunnel and tentacle", start, kLength, 40.0f, 1.0f));
+    return node;
+}
+
 // A sky behind everything; then a turning ring under the title; a spinning
-// board drawn into a render target and shown turning the other way; last,
-// the frame copied into a texture and drawn back in four draw modes.
+// board drawn into a render target and shown turning the other way; the
+// frame copied into a texture and drawn back in four draw modes; last, the
+// tunnel and the tentacle.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -113,11 +153,11 @@ Ref<EFX::Track> show()
     offscreen->addChild(text("render targets", 4.0f, 8.0f, 440.0f, 1.0f));
     track->addChild(offscreen);
 
-    auto copies = sequence("copies", 8.0f, kLength);
-    auto big = image("ring.png", 8.0f, kLength, 420, "additive");
+    auto copies = sequence("copies", 8.0f, 12.0f);
+    auto big = image("ring.png", 8.0f, 12.0f, 420, "additive");
     animate<Core::FloatVariable>(*big, "Angle", "time * 45");
     copies->addChild(big);
-    auto copy = timed<EFX::CopyTextureEffect>(8.0f, kLength);
+    auto copy = timed<EFX::CopyTextureEffect>(8.0f, 12.0f);
     setString(*copy, "Destination", "copy");
     copies->addChild(copy);
     const struct {
@@ -125,13 +165,14 @@ Ref<EFX::Track> show()
         float x, y;
     } corners[] = {{"screen", 120, 100}, {"multiply", 520, 100}, {"difference", 120, 380}, {"overlay", 520, 380}};
     for (const auto& c : corners) {
-        auto quarter = image("copy", 8.0f, kLength, 200, c.mode);
+        auto quarter = image("copy", 8.0f, 12.0f, 200, c.mode);
         setVector2(*quarter, "Position", c.x, c.y);
         animate<Core::FloatVariable>(*quarter, "Angle", "time * 20");
         copies->addChild(quarter);
     }
-    copies->addChild(text("copies and draw modes", 8.0f, kLength, 240.0f, 1.0f));
+    copies->addChild(text("copies and draw modes", 8.0f, 12.0f, 240.0f, 1.0f));
     track->addChild(copies);
+    track->addChild(flight());
     return track;
 }
 

@@ -1,10 +1,13 @@
 // The example demo rendered by the test harness at 1024 x 768: the frame
 // rate of its busiest second against a loop that draws as many full-screen
-// textured quads as that second's frames draw, with nothing else; and the
-// time from opening the window to the first frame of the show.
+// textured quads as that second's frames draw, plus the tunnels' arrays and
+// the tentacles' joints as they stand, with nothing else; and the time from
+// opening the window to the first frame of the show.
 //   demo_frames <demo.ppz> [benchmark options]
 #include "effects/ImageEffect.h"
+#include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
+#include "effects/TunnelEffect.h"
 #include "effects/DrawMode.h"
 #include "render/TextureLibrary.h"
 #include "support/TempDir.h"
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,21 +32,30 @@ constexpr int kFramesPerSecond = 60; // the times of the frames within the secon
 std::string demo;
 std::unique_ptr<TestSupport::TrackHarness> harness;
 int busiestSecond = -1;
-int quadsPerFrame = 0;
 
-// The quads a frame at the time draws: one per draw of each active image
-// and text effect (two for the two-draw modes).
-int quadsAt(const EFX::Node& node, float time)
-{
+// The GL work of a frame: full-screen quads for the image and text effects,
+// and the geometry of the tunnels and tentacles, each once per draw.
+struct FrameWork {
     int quads = 0;
+    std::vector<const EFX::TunnelEffect*> tunnels;
+    std::vector<const EFX::TentacleEffect*> tentacleDraws;
+};
+FrameWork work;
+
+void addWork(const EFX::Node& node, float time, FrameWork& w)
+{
+    const int draws = EFX::drawModeNeedsPasses(node.getDrawMode()) ? 2 : 1;
     if (dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node))
-        quads += EFX::drawModeNeedsPasses(node.getDrawMode()) ? 2 : 1;
+        w.quads += draws;
+    if (const auto* tunnel = dynamic_cast<const EFX::TunnelEffect*>(&node))
+        w.tunnels.push_back(tunnel); // one draw in every mode
+    if (const auto* tentacle = dynamic_cast<const EFX::TentacleEffect*>(&node))
+        w.tentacleDraws.insert(w.tentacleDraws.end(), draws, tentacle);
     for (const auto& child : node.getChildren()) {
         const auto* c = dynamic_cast<const EFX::Node*>(child.get());
         if (c && c->getInterval().contains(time))
-            quads += quadsAt(*c, time);
+            addWork(*c, time, w);
     }
-    return quads;
 }
 
 void finishedFrame(float time)
@@ -69,7 +82,7 @@ TestSupport::TrackHarness& opened()
             busiestSecond = second;
         }
     }
-    quadsPerFrame = quadsAt(*harness->getTrack(), static_cast<float>(busiestSecond) + 0.5f);
+    addWork(*harness->getTrack(), static_cast<float>(busiestSecond) + 0.5f, work);
     return *harness;
 }
 
@@ -90,21 +103,17 @@ void busiestSecondFrames(benchmark::State& state)
         finishedFrame(static_cast<float>(busiestSecond) + static_cast<float>(frame++ % kFramesPerSecond) / kFramesPerSecond);
     state.SetItemsProcessed(state.iterations());
     state.counters["second"] = busiestSecond;
-    state.counters["quads"] = quadsPerFrame;
+    state.counters["quads"] = work.quads;
 }
 
 // The same number of full-screen quads with one of the demo's textures,
-// blended, and nothing else.
+// blended, then the tunnels' arrays and the tentacles' joints with it, and
+// nothing else.
 void texturedQuads(benchmark::State& state)
 {
     TestSupport::TrackHarness& h = opened();
     auto texture = Rend::TextureLibrary::instance().find("sky.png");
     glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -112,7 +121,12 @@ void texturedQuads(benchmark::State& state)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        for (int i = 0; i < quadsPerFrame; ++i) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        for (int i = 0; i < work.quads; ++i) {
             glBegin(GL_QUADS);
             glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
             glTexCoord2f(0.0f, 0.0f);
@@ -125,12 +139,25 @@ void texturedQuads(benchmark::State& state)
             glVertex2f(0.0f, 1.0f);
             glEnd();
         }
+        for (const EFX::TunnelEffect* tunnel : work.tunnels) {
+            EFX::TunnelEffect::loadView(100.0f, {}, 0.0f, 0.0f);
+            tunnel->drawArrays();
+        }
+        if (!work.tentacleDraws.empty()) {
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glOrtho(0.0, 640.0, 480.0, 0.0, -1.0, 1.0);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            for (const EFX::TentacleEffect* tentacle : work.tentacleDraws)
+                tentacle->drawJoints();
+        }
         glFinish();
     }
     h.unbindTexture(0, texture);
     glDisable(GL_BLEND);
     state.SetItemsProcessed(state.iterations());
-    state.counters["quads"] = quadsPerFrame;
+    state.counters["quads"] = work.quads;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "effects/Frame2D.h"
 
+#include "render/Renderer.h"
+
 #include <GL/glew.h>
 
 namespace EFX {
@@ -37,6 +39,16 @@ void pivotTransform(const Math::Vector2& origin, const Math::Vector2& pivot, flo
     glRotatef(angle, 0.0f, 0.0f, 1.0f);
     glScalef(scale.x, scale.y, 1.0f);
     glTranslatef(-pivot.x, -pivot.y, 0.0f);
+}
+
+void bindPlainTexture(Rend::Renderer& renderer, const Core::Ref<Rend::Texture>& texture, int wrap)
+{
+    renderer.bindTexture(0, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    for (GLenum coordinate : {GL_TEXTURE_GEN_Q, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T})
+        glDisable(coordinate);
 }
 
 } // namespace EFX

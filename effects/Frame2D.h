@@ -5,7 +5,13 @@
 // both matrices pushed. Leaving the scope pops the projection and the
 // model-view, turns depth writes on (not back to their earlier value) and
 // pops the attributes.
+#include "core/Ref.h"
 #include "math/Vector2.h"
+#include "render/Texture.h"
+
+namespace Rend {
+class Renderer;
+}
 
 namespace EFX {
 
@@ -25,5 +31,9 @@ public:
 // `angle` degrees (clockwise when y points down) and a scaling, both about
 // origin + pivot: a point v lands at origin + pivot + rotate(scale(v - pivot)).
 void pivotTransform(const Math::Vector2& origin, const Math::Vector2& pivot, float angle, const Math::Vector2& scale);
+
+// Binds the texture on unit 0 for a plain textured draw: `wrap` in s and t,
+// modulated by the current colour, no texture-coordinate generation.
+void bindPlainTexture(Rend::Renderer& renderer, const Core::Ref<Rend::Texture>& texture, int wrap);
 
 } // namespace EFX

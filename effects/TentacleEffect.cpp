@@ -58,24 +58,20 @@ TentacleEffect::TentacleEffect()
     parameter("DrawMode").setNotify(1);
     parameter("DrawMode").setFlag3(0);
     // Most parameters shape the chain: they rebuild it when they change.
-    auto shaping = [](Core::Ref<Core::Variable> v) {
-        v->setFlag1(1);
-        v->setNotify(1);
-    };
-    shaping(addParameter<Core::StringVariable>("Texture", "texture", std::string()));
-    shaping(addParameter<Core::FloatVariable>("Length", "total tentacle length", kDefaultLength));
-    shaping(addParameter<Core::FloatVariable>("Spacing", "space between each joints", kDefaultSpacing));
-    shaping(addParameter<Core::FloatVariable>("Start Size", "start quad size", kDefaultStartSize));
-    shaping(addParameter<Core::FloatVariable>("End Size", "end quad size", kDefaultEndSize));
-    shaping(addParameter<Core::FloatVariable>("Width", "quad width", 1.0f));
-    shaping(addParameter<Core::FloatVariable>("Height", "quad height", 1.0f));
-    shaping(addParameter<Core::IntegerVariable>("Num. Joints", "number of joints", kDefaultJoints));
+    shapes(*addParameter<Core::StringVariable>("Texture", "texture", std::string()));
+    shapes(*addParameter<Core::FloatVariable>("Length", "total tentacle length", kDefaultLength));
+    shapes(*addParameter<Core::FloatVariable>("Spacing", "space between each joints", kDefaultSpacing));
+    shapes(*addParameter<Core::FloatVariable>("Start Size", "start quad size", kDefaultStartSize));
+    shapes(*addParameter<Core::FloatVariable>("End Size", "end quad size", kDefaultEndSize));
+    shapes(*addParameter<Core::FloatVariable>("Width", "quad width", 1.0f));
+    shapes(*addParameter<Core::FloatVariable>("Height", "quad height", 1.0f));
+    shapes(*addParameter<Core::IntegerVariable>("Num. Joints", "number of joints", kDefaultJoints));
     addParameter<Core::IntegerVariable>("Num. Iterations", "number of IK iterations", kDefaultIterations)->setFlag1(1);
-    shaping(addParameter<Core::FloatVariable>("Direction", "initial direction", 0.0f));
+    shapes(*addParameter<Core::FloatVariable>("Direction", "initial direction", 0.0f));
     addParameter<Core::FloatVariable>("Max. Change", "max change per iteration", kDefaultMaxChange)->setFlag1(1);
-    shaping(addParameter<Core::FloatVariable>("Min. Angle", "min. joint angle", -kPiOver8));
-    shaping(addParameter<Core::FloatVariable>("Max. Angle", "max. joint angle", kPiOver8));
-    shaping(addParameter<Core::Vector2Variable>("Position", "position", kDefaultPosition));
+    shapes(*addParameter<Core::FloatVariable>("Min. Angle", "min. joint angle", -kPiOver8));
+    shapes(*addParameter<Core::FloatVariable>("Max. Angle", "max. joint angle", kPiOver8));
+    shapes(*addParameter<Core::Vector2Variable>("Position", "position", kDefaultPosition));
     addParameter<Core::Vector2Variable>("Effector", "position", kDefaultEffector);
     addParameter<Core::Vector4Variable>("Color", "RGBA color", kDefaultColor);
 }
@@ -212,14 +208,8 @@ void TentacleEffect::render(Rend::Renderer* renderer, float time)
     const GLfloat rgba[4] = {color.x, color.y, color.z, color.w};
 
     const Frame2D frame = Frame2D::screenYDown();
-    if (texture) {
-        renderer->bindTexture(0, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        for (GLenum coordinate : {GL_TEXTURE_GEN_Q, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T})
-            glDisable(coordinate);
-    }
+    if (texture)
+        bindPlainTexture(*renderer, texture, GL_CLAMP);
     glLineWidth(2.0f);
     glEnable(GL_LINE_SMOOTH);
     drawInMode(getDrawMode(), [&] {

@@ -86,14 +86,10 @@ TunnelEffect::TunnelEffect()
 {
     parameter("DrawMode").setNotify(1);
     parameter("DrawMode").setFlag3(0);
-    auto shaping = [](Core::Ref<Core::Variable> v) {
-        v->setFlag1(1);
-        v->setNotify(1);
-    };
-    shaping(addParameter<Core::StringVariable>("Texture", "texture", std::string()));
-    shaping(addParameter<Core::IntegerVariable>("Rows", "mesh resoltion", kDefaultRows));
-    shaping(addParameter<Core::IntegerVariable>("Cols", "mesh resoltion", kDefaultCols));
-    shaping(addParameter<Core::FloatVariable>("Length", "z-axis length", kDefaultLength));
+    shapes(*addParameter<Core::StringVariable>("Texture", "texture", std::string()));
+    shapes(*addParameter<Core::IntegerVariable>("Rows", "mesh resoltion", kDefaultRows));
+    shapes(*addParameter<Core::IntegerVariable>("Cols", "mesh resoltion", kDefaultCols));
+    shapes(*addParameter<Core::FloatVariable>("Length", "z-axis length", kDefaultLength));
     addParameter<Core::Vector2Variable>("Position", "position", Math::Vector2{});
     addParameter<Core::FloatVariable>("Z Position", "z-axis position", 0.0f);
     addParameter<Core::FloatVariable>("Rotation", "y-axis rotation", 0.0f);

@@ -27,14 +27,6 @@ protected:
         return variable;
     }
 
-    // Marks a variable that shapes what prepare builds: first flag byte set,
-    // and a change of its value prepares the effect again.
-    static void shapes(Core::Variable& variable)
-    {
-        variable.setFlag1(1);
-        variable.setNotify(1);
-    }
-
     // The variable registered under the key, which the caller knows to exist.
     Core::Variable& parameter(const std::string& key) const { return *find(key); }
 

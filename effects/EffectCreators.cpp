@@ -1,12 +1,20 @@
 #include "effects/EffectCreators.h"
 
 #include "core/CreatorRegistry.h"
+#include "effects/BlendEffect.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/DisplacementEffect.h"
+#include "effects/DitherEffect.h"
+#include "effects/FilterEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/NoiseEffect.h"
+#include "effects/PixelateEffect.h"
+#include "effects/PosterizeEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
+#include "effects/TonemappingEffect.h"
 #include "effects/Track.h"
 #include "effects/TrackResource.h"
 #include "effects/TunnelEffect.h"
@@ -25,6 +33,14 @@ void registerCreators()
     registry.registerClass<TunnelEffect>("TunnelEffect");
     registry.registerClass<TrackResource>("TrackResource");
     registry.registerClass<TentacleEffect>("TentacleEffect");
+    registry.registerClass<DisplacementEffect>("DisplacementEffect");
+    registry.registerClass<TonemappingEffect>("TonemappingEffect");
+    registry.registerClass<PixelateEffect>("PixelateEffect");
+    registry.registerClass<PosterizeEffect>("PosterizeEffect");
+    registry.registerClass<FilterEffect>("FilterEffect");
+    registry.registerClass<BlendEffect>("BlendEffect");
+    registry.registerClass<NoiseEffect>("NoiseEffect");
+    registry.registerClass<DitherEffect>("DitherEffect");
 }
 
 } // namespace EFX

@@ -1,8 +1,8 @@
 #include "effects/Frame2D.h"
 
-#include "render/Renderer.h"
-
 #include <GL/glew.h>
+
+#include <initializer_list>
 
 namespace EFX {
 
@@ -32,6 +32,18 @@ Frame2D::~Frame2D()
     glPopAttrib();
 }
 
+void setUpTexture(TextureSetup setup)
+{
+    if (setup.repeat) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (setup.generationOff)
+        for (GLenum coordinate : {GL_TEXTURE_GEN_Q, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T})
+            glDisable(coordinate);
+}
+
 void pivotTransform(const Math::Vector2& origin, const Math::Vector2& pivot, float angle, const Math::Vector2& scale)
 {
     glTranslatef(origin.x, origin.y, 0.0f);
@@ -39,16 +51,6 @@ void pivotTransform(const Math::Vector2& origin, const Math::Vector2& pivot, flo
     glRotatef(angle, 0.0f, 0.0f, 1.0f);
     glScalef(scale.x, scale.y, 1.0f);
     glTranslatef(-pivot.x, -pivot.y, 0.0f);
-}
-
-void bindPlainTexture(Rend::Renderer& renderer, const Core::Ref<Rend::Texture>& texture, int wrap)
-{
-    renderer.bindTexture(0, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    for (GLenum coordinate : {GL_TEXTURE_GEN_Q, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T})
-        glDisable(coordinate);
 }
 
 } // namespace EFX

@@ -5,13 +5,7 @@
 // both matrices pushed. Leaving the scope pops the projection and the
 // model-view, turns depth writes on (not back to their earlier value) and
 // pops the attributes.
-#include "core/Ref.h"
 #include "math/Vector2.h"
-#include "render/Texture.h"
-
-namespace Rend {
-class Renderer;
-}
 
 namespace EFX {
 
@@ -25,15 +19,22 @@ public:
 
     // The 640 x 480 virtual screen with its origin at the top left, y down.
     static Frame2D screenYDown() { return Frame2D(0.0, 640.0, 480.0, 0.0); }
+    // The same with its origin at the bottom left, y up.
+    static Frame2D screenYUp() { return Frame2D(0.0, 640.0, 0.0, 480.0); }
 };
+
+// What follows a texture's bind, on the unit the bind left active: the wrap
+// modes of GL_TEXTURE_2D set to repeat (when asked), the environment mode
+// GL_MODULATE, and coordinate generation Q, R, S and T off (when asked).
+struct TextureSetup {
+    bool repeat = false;
+    bool generationOff = true;
+};
+void setUpTexture(TextureSetup setup);
 
 // Multiplies onto the model-view matrix a move to `origin` and a rotation by
 // `angle` degrees (clockwise when y points down) and a scaling, both about
 // origin + pivot: a point v lands at origin + pivot + rotate(scale(v - pivot)).
 void pivotTransform(const Math::Vector2& origin, const Math::Vector2& pivot, float angle, const Math::Vector2& scale);
-
-// Binds the texture on unit 0 for a plain textured draw: `wrap` in s and t,
-// modulated by the current colour, no texture-coordinate generation.
-void bindPlainTexture(Rend::Renderer& renderer, const Core::Ref<Rend::Texture>& texture, int wrap);
 
 } // namespace EFX

@@ -61,8 +61,10 @@ void ImageEffect::render(Rend::Renderer* renderer, float time)
 
     const Frame2D frame = Frame2D::screenYDown();
     pivotTransform({position.x, position.y}, {pivot.x, pivot.y}, angle.value, {scale.x, scale.y});
-    if (texture)
-        bindPlainTexture(*renderer, texture, GL_REPEAT);
+    if (texture) {
+        renderer->bindTexture(0, texture);
+        setUpTexture({.repeat = true});
+    }
     const float hw = static_cast<float>(width.value) * 0.5f;
     const float hh = static_cast<float>(height.value) * 0.5f;
     // t = 0 at the quad's top edge.

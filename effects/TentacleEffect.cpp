@@ -8,9 +8,8 @@
 #include "effects/CountLimit.h"
 #include "effects/DrawMode.h"
 #include "effects/Frame2D.h"
-#include "effects/ReadValue.h"
+#include "effects/EffectValues.h"
 #include "render/Renderer.h"
-#include "render/TextureLibrary.h"
 
 #include <GL/glew.h>
 
@@ -55,23 +54,22 @@ Math::Vector2 ahead(Math::Vector2 start, float length, Math::Vector2 direction)
 
 TentacleEffect::TentacleEffect()
 {
-    parameter("DrawMode").setNotify(1);
-    parameter("DrawMode").setFlag3(0);
+    notifyOnDrawMode(*this);
     // Most parameters shape the chain: they rebuild it when they change.
-    shapes(*addParameter<Core::StringVariable>("Texture", "texture", std::string()));
-    shapes(*addParameter<Core::FloatVariable>("Length", "total tentacle length", kDefaultLength));
-    shapes(*addParameter<Core::FloatVariable>("Spacing", "space between each joints", kDefaultSpacing));
-    shapes(*addParameter<Core::FloatVariable>("Start Size", "start quad size", kDefaultStartSize));
-    shapes(*addParameter<Core::FloatVariable>("End Size", "end quad size", kDefaultEndSize));
-    shapes(*addParameter<Core::FloatVariable>("Width", "quad width", 1.0f));
-    shapes(*addParameter<Core::FloatVariable>("Height", "quad height", 1.0f));
-    shapes(*addParameter<Core::IntegerVariable>("Num. Joints", "number of joints", kDefaultJoints));
+    addNameVariable(*this, "Texture", "texture");
+    shapesPreparation(*addParameter<Core::FloatVariable>("Length", "total tentacle length", kDefaultLength));
+    shapesPreparation(*addParameter<Core::FloatVariable>("Spacing", "space between each joints", kDefaultSpacing));
+    shapesPreparation(*addParameter<Core::FloatVariable>("Start Size", "start quad size", kDefaultStartSize));
+    shapesPreparation(*addParameter<Core::FloatVariable>("End Size", "end quad size", kDefaultEndSize));
+    shapesPreparation(*addParameter<Core::FloatVariable>("Width", "quad width", 1.0f));
+    shapesPreparation(*addParameter<Core::FloatVariable>("Height", "quad height", 1.0f));
+    shapesPreparation(*addParameter<Core::IntegerVariable>("Num. Joints", "number of joints", kDefaultJoints));
     addParameter<Core::IntegerVariable>("Num. Iterations", "number of IK iterations", kDefaultIterations)->setFlag1(1);
-    shapes(*addParameter<Core::FloatVariable>("Direction", "initial direction", 0.0f));
+    shapesPreparation(*addParameter<Core::FloatVariable>("Direction", "initial direction", 0.0f));
     addParameter<Core::FloatVariable>("Max. Change", "max change per iteration", kDefaultMaxChange)->setFlag1(1);
-    shapes(*addParameter<Core::FloatVariable>("Min. Angle", "min. joint angle", -kPiOver8));
-    shapes(*addParameter<Core::FloatVariable>("Max. Angle", "max. joint angle", kPiOver8));
-    shapes(*addParameter<Core::Vector2Variable>("Position", "position", kDefaultPosition));
+    shapesPreparation(*addParameter<Core::FloatVariable>("Min. Angle", "min. joint angle", -kPiOver8));
+    shapesPreparation(*addParameter<Core::FloatVariable>("Max. Angle", "max. joint angle", kPiOver8));
+    shapesPreparation(*addParameter<Core::Vector2Variable>("Position", "position", kDefaultPosition));
     addParameter<Core::Vector2Variable>("Effector", "position", kDefaultEffector);
     addParameter<Core::Vector4Variable>("Color", "RGBA color", kDefaultColor);
 }
@@ -80,20 +78,20 @@ void TentacleEffect::prepare()
 {
     prepareDrawMode();
     // A missing texture does not stop the chain: it is drawn untextured.
-    texture = Rend::TextureLibrary::instance().find(readString(*this, "Texture", 0.0f, {}));
+    texture = textureNamedBy(*this, "Texture");
     // Read in this order, "Spacing" too although nothing uses it: a random
     // function on a variable draws from the one generator at each read.
-    const int32_t count = readInteger(*this, "Num. Joints", 0.0f, kDefaultJoints);
-    const float length = readFloat(*this, "Length", 0.0f, kDefaultLength);
-    readFloat(*this, "Spacing", 0.0f, kDefaultSpacing);
-    const float startSize = readFloat(*this, "Start Size", 0.0f, kDefaultStartSize);
-    const float endSize = readFloat(*this, "End Size", 0.0f, kDefaultEndSize);
-    limits.lower = readFloat(*this, "Min. Angle", 0.0f, -kPiOver8);
-    limits.upper = readFloat(*this, "Max. Angle", 0.0f, kPiOver8);
-    const float width = readFloat(*this, "Width", 0.0f, 1.0f);
-    const float height = readFloat(*this, "Height", 0.0f, 1.0f);
-    const Math::Vector2 position = readVector2(*this, "Position", 0.0f, kDefaultPosition);
-    const float direction = readFloat(*this, "Direction", 0.0f, 0.0f);
+    const int32_t count = valueAt(*this, "Num. Joints", 0.0f, kDefaultJoints).value;
+    const float length = valueAt(*this, "Length", 0.0f, kDefaultLength).value;
+    valueAt(*this, "Spacing", 0.0f, kDefaultSpacing);
+    const float startSize = valueAt(*this, "Start Size", 0.0f, kDefaultStartSize).value;
+    const float endSize = valueAt(*this, "End Size", 0.0f, kDefaultEndSize).value;
+    limits.lower = valueAt(*this, "Min. Angle", 0.0f, -kPiOver8).value;
+    limits.upper = valueAt(*this, "Max. Angle", 0.0f, kPiOver8).value;
+    const float width = valueAt(*this, "Width", 0.0f, 1.0f).value;
+    const float height = valueAt(*this, "Height", 0.0f, 1.0f).value;
+    const auto position = valueAt(*this, "Position", 0.0f, kDefaultPosition);
+    const float direction = valueAt(*this, "Direction", 0.0f, 0.0f).value;
 
     std::vector<TentacleJoint>().swap(joints);
     if (count <= 0)
@@ -110,7 +108,7 @@ void TentacleEffect::prepare()
         joint.segmentLength = length / n;
         joints.push_back(joint);
     }
-    layoutJoints(0, position, direction);
+    layoutJoints(0, {position.x, position.y}, direction);
 }
 
 void TentacleEffect::unprepare()
@@ -186,30 +184,34 @@ void TentacleEffect::update(float time)
 {
     if (joints.empty())
         return;
-    const Math::Vector2 effector = readVector2(*this, "Effector", time, kDefaultEffector);
-    const Math::Vector2 position = readVector2(*this, "Position", time, kDefaultPosition);
-    const float direction = readFloat(*this, "Direction", 0.0f, 0.0f);
+    const auto effector = valueAt(*this, "Effector", time, kDefaultEffector);
+    const auto position = valueAt(*this, "Position", time, kDefaultPosition);
+    const float direction = valueAt(*this, "Direction", 0.0f, 0.0f).value;
     // At and beyond the interval's edges the chain is straight again; within
     // it the pose carries over from the previous update.
     if (time <= getInterval().getStart() || time >= getInterval().getEnd())
-        layoutJoints(0, position, direction);
-    const int32_t iterations = readInteger(*this, "Num. Iterations", 0.0f, kDefaultIterations);
-    const float maxChange = readFloat(*this, "Max. Change", 0.0f, kDefaultMaxChange);
+        layoutJoints(0, {position.x, position.y}, direction);
+    const int32_t iterations = valueAt(*this, "Num. Iterations", 0.0f, kDefaultIterations).value;
+    const float maxChange = valueAt(*this, "Max. Change", 0.0f, kDefaultMaxChange).value;
     if (iterations <= 0)
         return;
-    solve(joints, effector, std::min(iterations, kMaxSolverIterations), maxChange, limits);
+    solve(joints, {effector.x, effector.y}, std::min(iterations, kMaxSolverIterations), maxChange, limits);
 }
 
 void TentacleEffect::render(Rend::Renderer* renderer, float time)
 {
     if (joints.empty())
         return;
-    const Math::Vector4 color = readVector4(*this, "Color", time, kDefaultColor);
+    const auto color = valueAt(*this, "Color", time, kDefaultColor);
     const GLfloat rgba[4] = {color.x, color.y, color.z, color.w};
 
     const Frame2D frame = Frame2D::screenYDown();
-    if (texture)
-        bindPlainTexture(*renderer, texture, GL_CLAMP);
+    if (texture) {
+        renderer->bindTexture(0, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+        setUpTexture({});
+    }
     glLineWidth(2.0f);
     glEnable(GL_LINE_SMOOTH);
     drawInMode(getDrawMode(), [&] {

@@ -7,10 +7,9 @@
 #include "core/VectorVariable.h"
 #include "effects/CountLimit.h"
 #include "effects/DrawMode.h"
-#include "effects/ReadValue.h"
+#include "effects/EffectValues.h"
 #include "math/Vector3.h"
 #include "render/Renderer.h"
-#include "render/TextureLibrary.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -84,12 +83,11 @@ constexpr GLsizei kStride = sizeof(TunnelVertex);
 
 TunnelEffect::TunnelEffect()
 {
-    parameter("DrawMode").setNotify(1);
-    parameter("DrawMode").setFlag3(0);
-    shapes(*addParameter<Core::StringVariable>("Texture", "texture", std::string()));
-    shapes(*addParameter<Core::IntegerVariable>("Rows", "mesh resoltion", kDefaultRows));
-    shapes(*addParameter<Core::IntegerVariable>("Cols", "mesh resoltion", kDefaultCols));
-    shapes(*addParameter<Core::FloatVariable>("Length", "z-axis length", kDefaultLength));
+    notifyOnDrawMode(*this);
+    addNameVariable(*this, "Texture", "texture");
+    shapesPreparation(*addParameter<Core::IntegerVariable>("Rows", "mesh resoltion", kDefaultRows));
+    shapesPreparation(*addParameter<Core::IntegerVariable>("Cols", "mesh resoltion", kDefaultCols));
+    shapesPreparation(*addParameter<Core::FloatVariable>("Length", "z-axis length", kDefaultLength));
     addParameter<Core::Vector2Variable>("Position", "position", Math::Vector2{});
     addParameter<Core::FloatVariable>("Z Position", "z-axis position", 0.0f);
     addParameter<Core::FloatVariable>("Rotation", "y-axis rotation", 0.0f);
@@ -100,15 +98,15 @@ TunnelEffect::TunnelEffect()
 void TunnelEffect::prepare()
 {
     prepareDrawMode();
-    texture = Rend::TextureLibrary::instance().find(readString(*this, "Texture", 0.0f, {}));
+    texture = textureNamedBy(*this, "Texture");
     // Replaces what an earlier prepare built: loading prepares twice.
     std::vector<TunnelVertex>().swap(vertices);
     std::vector<uint32_t>().swap(indices);
     if (!texture)
         return;
-    const int32_t rows = readInteger(*this, "Rows", 0.0f, kDefaultRows);
-    const int32_t cols = readInteger(*this, "Cols", 0.0f, kDefaultCols);
-    const float length = readFloat(*this, "Length", 0.0f, kDefaultLength);
+    const int32_t rows = valueAt(*this, "Rows", 0.0f, kDefaultRows).value;
+    const int32_t cols = valueAt(*this, "Cols", 0.0f, kDefaultCols).value;
+    const float length = valueAt(*this, "Length", 0.0f, kDefaultLength).value;
     if (rows < 1 || cols < 1)
         return;
     checkCount(Core::typeName<TunnelEffect>(), *this, "Rows x Cols", int64_t{rows} * cols, kMaxTunnelVertices);
@@ -146,11 +144,11 @@ void TunnelEffect::update(float time)
 {
     if (vertices.empty())
         return;
-    const int32_t rows = readInteger(*this, "Rows", 0.0f, kDefaultRows);
-    const int32_t cols = readInteger(*this, "Cols", 0.0f, kDefaultCols);
+    const int32_t rows = valueAt(*this, "Rows", 0.0f, kDefaultRows).value;
+    const int32_t cols = valueAt(*this, "Cols", 0.0f, kDefaultCols).value;
     float w[kWaveCount];
     for (int k = 0; k < kWaveCount; ++k)
-        w[k] = readFloat(*this, kWaves[k].key, time, kWaves[k].fallback);
+        w[k] = valueAt(*this, kWaves[k].key, time, kWaves[k].fallback).value;
     if (rows < 1 || cols < 1)
         return;
 
@@ -223,10 +221,10 @@ void TunnelEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!texture || vertices.empty() || indices.empty())
         return;
-    const float length = readFloat(*this, "Length", 0.0f, kDefaultLength);
-    const Math::Vector2 position = readVector2(*this, "Position", time, {});
-    const float z = readFloat(*this, "Z Position", time, 0.0f);
-    const float rotation = readFloat(*this, "Rotation", time, 0.0f);
+    const float length = valueAt(*this, "Length", 0.0f, kDefaultLength).value;
+    const auto position = valueAt(*this, "Position", time, Math::Vector2{});
+    const float z = valueAt(*this, "Z Position", time, 0.0f).value;
+    const float rotation = valueAt(*this, "Rotation", time, 0.0f).value;
     const int32_t mode = getDrawMode();
 
     glPushAttrib(GL_ENABLE_BIT);
@@ -242,7 +240,7 @@ void TunnelEffect::render(Rend::Renderer* renderer, float time)
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    loadView(length, position, z, rotation);
+    loadView(length, {position.x, position.y}, z, rotation);
     // One draw in every mode, the two-draw modes included.
     applyDrawMode(mode);
     renderer->bindTexture(0, texture);

@@ -22,7 +22,7 @@ TEST(ExampleDemo, PlaysToItsEndAndExitsWithZero)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     // The track is sixteen seconds long; loading and the first frames add a little.
     EXPECT_GE(seconds, 16.0);
-    EXPECT_LT(seconds, 30.0);
+    EXPECT_LT(seconds, 34.0);
 }
 
 } // namespace

@@ -52,7 +52,9 @@ protected:
     Core::Ref<EFX::TentacleEffect> tentacle{new EFX::TentacleEffect};
 };
 
-// The first field in which two chains differ, bit for bit; empty when none.
+// The first field in which two chains differ, bit for bit (any NaN matching
+// any NaN: the sign a library gives the NaN of cos(inf) is its own); empty
+// when none.
 std::string difference(const Joints& a, const Joints& b)
 {
     if (a.size() != b.size())
@@ -70,7 +72,8 @@ std::string difference(const Joints& a, const Joints& b)
             {"quadWidth", x.quadWidth, y.quadWidth}, {"quadHeight", x.quadHeight, y.quadHeight},
             {"segmentLength", x.segmentLength, y.segmentLength}};
         for (const auto& f : fields)
-            if (std::bit_cast<uint32_t>(f.first) != std::bit_cast<uint32_t>(f.second)) {
+            if (std::bit_cast<uint32_t>(f.first) != std::bit_cast<uint32_t>(f.second) &&
+                !(std::isnan(f.first) && std::isnan(f.second))) {
                 std::ostringstream s;
                 s.precision(9);
                 s << "joint " << k << " " << f.name << ": " << f.first << " vs " << f.second;

@@ -7,8 +7,8 @@
 #include "core/VectorVariable.h"
 #include "effects/CountLimit.h"
 #include "effects/DrawMode.h"
-#include "effects/Frame2D.h"
 #include "effects/EffectValues.h"
+#include "effects/Frame2D.h"
 #include "render/Renderer.h"
 
 #include <GL/glew.h>
@@ -43,8 +43,8 @@ void turnTo(TentacleJoint& joint)
     joint.normal = {-joint.direction.y, joint.direction.x};
 }
 
-// start + length x direction, the length the left operand of each product,
-// so that non-finite values come out exactly as they always did.
+// start + length x direction, in that order of operands throughout the
+// chain's layout and carries.
 Math::Vector2 ahead(Math::Vector2 start, float length, Math::Vector2 direction)
 {
     return {start.x + length * direction.x, start.y + length * direction.y};

@@ -139,10 +139,14 @@ void texturedQuads(benchmark::State& state)
             glVertex2f(0.0f, 1.0f);
             glEnd();
         }
+        // The tunnels with the depth test they draw with.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         for (const EFX::TunnelEffect* tunnel : work.tunnels) {
             EFX::TunnelEffect::loadView(100.0f, {}, 0.0f, 0.0f);
             tunnel->drawArrays();
         }
+        glDisable(GL_DEPTH_TEST);
         if (!work.tentacleDraws.empty()) {
             glMatrixMode(GL_PROJECTION);
             glLoadIdentity();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace EFX {
 
@@ -96,7 +97,7 @@ void TentacleEffect::prepare()
     std::vector<TentacleJoint>().swap(joints);
     if (count <= 0)
         return;
-    checkCount(Core::typeName<TentacleEffect>(), *this, "Num. Joints", count, kMaxJoints);
+    checkItemCount(Core::typeName<TentacleEffect>(), *this, "Num. Joints", std::to_string(count), count, kJointLimit);
     joints.reserve(static_cast<size_t>(count));
     const float n = static_cast<float>(count);
     for (int32_t i = 0; i < count; ++i) {
@@ -195,7 +196,7 @@ void TentacleEffect::update(float time)
     const float maxChange = valueAt(*this, "Max. Change", 0.0f, kDefaultMaxChange).value;
     if (iterations <= 0)
         return;
-    solve(joints, {effector.x, effector.y}, std::min(iterations, kMaxSolverIterations), maxChange, limits);
+    solve(joints, {effector.x, effector.y}, std::min(iterations, kSolverIterationLimit), maxChange, limits);
 }
 
 void TentacleEffect::render(Rend::Renderer* renderer, float time)

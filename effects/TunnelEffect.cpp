@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 namespace EFX {
 
@@ -109,7 +110,8 @@ void TunnelEffect::prepare()
     const float length = valueAt(*this, "Length", 0.0f, kDefaultLength).value;
     if (rows < 1 || cols < 1)
         return;
-    checkCount(Core::typeName<TunnelEffect>(), *this, "Rows x Cols", int64_t{rows} * cols, kMaxTunnelVertices);
+    checkItemCount(Core::typeName<TunnelEffect>(), *this, "Rows x Cols",
+        std::to_string(rows) + " x " + std::to_string(cols), static_cast<double>(rows) * cols);
 
     vertices.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
     for (int32_t j = 0; j < rows; ++j) {

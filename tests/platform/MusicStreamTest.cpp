@@ -216,6 +216,23 @@ TEST_F(MusicStreamTest, StreamThatCorruptedTheOggLibraryIsRefused)
     EXPECT_FALSE(open(bytesOf(TEST_DATA "/ogg-page-intake-crash.ogg")));
 }
 
+TEST_F(MusicStreamTest, LinkWhoseCodebooksCannotBeSetUpEndsTheStream)
+{
+    // Two short oggenc streams chained, one byte of the second's setup header
+    // changed (its pages' checksums set anew) so that one of its codebooks
+    // cannot be set up. libvorbis leaves that link's codebooks half made, and
+    // libvorbisfile tried the set-up again on every read, which then passed
+    // and decoding divided by zero.
+    const std::string bytes = bytesOf(TEST_DATA "/vorbis-codebook-setup-fails.ogg");
+    const auto stream = open(bytes);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(decodeAll(*stream).size(), 13230u * 2);
+    EXPECT_FALSE(stream->seek(13230 + 1000));
+    EXPECT_TRUE(decodeAll(*stream).empty());
+    ASSERT_TRUE(stream->seek(1000));
+    EXPECT_EQ(decodeAll(*stream).size(), 12230u * 2);
+}
+
 TEST_F(MusicStreamTest, OggStreamsDecodeAsOggdecDoes)
 {
     const struct {

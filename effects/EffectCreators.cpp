@@ -1,11 +1,19 @@
 #include "effects/EffectCreators.h"
 
 #include "core/CreatorRegistry.h"
+#include "effects/BlendEffect.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/DisplacementEffect.h"
+#include "effects/DitherEffect.h"
+#include "effects/FilterEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/NoiseEffect.h"
+#include "effects/PixelateEffect.h"
+#include "effects/PosterizeEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
 #include "effects/TextEffect.h"
+#include "effects/TonemappingEffect.h"
 #include "effects/Track.h"
 #include "effects/TrackResource.h"
 
@@ -21,6 +29,14 @@ void registerCreators()
     registry.registerClass<RenderTargetEffect>("RenderTargetEffect");
     registry.registerClass<CopyTextureEffect>("CopyTextureEffect");
     registry.registerClass<TrackResource>("TrackResource");
+    registry.registerClass<DisplacementEffect>("DisplacementEffect");
+    registry.registerClass<TonemappingEffect>("TonemappingEffect");
+    registry.registerClass<PixelateEffect>("PixelateEffect");
+    registry.registerClass<PosterizeEffect>("PosterizeEffect");
+    registry.registerClass<FilterEffect>("FilterEffect");
+    registry.registerClass<BlendEffect>("BlendEffect");
+    registry.registerClass<NoiseEffect>("NoiseEffect");
+    registry.registerClass<DitherEffect>("DitherEffect");
 }
 
 } // namespace EFX

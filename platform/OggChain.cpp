@@ -16,25 +16,36 @@ constexpr uint8_t kFirst = 2;
 constexpr uint8_t kLast = 4;
 
 // The Ogg checksum: CRC-32 with polynomial 0x04C11DB7, most significant bit
-// first, no reflection, initial value and final xor 0.
-constexpr std::array<uint32_t, 256> makeCrcTable()
+// first, no reflection, initial value and final xor 0. Eight tables take
+// eight bytes a step: table k gives a byte's CRC followed by k zero bytes.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+
+constexpr CrcTables makeCrcTables()
 {
-    std::array<uint32_t, 256> table{};
+    CrcTables tables{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t r = i << 24;
         for (int bit = 0; bit < 8; ++bit)
             r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-        table[i] = r;
+        tables[0][i] = r;
     }
-    return table;
+    for (size_t k = 1; k < 8; ++k)
+        for (size_t i = 0; i < 256; ++i)
+            tables[k][i] = tables[k - 1][i] << 8 ^ tables[0][tables[k - 1][i] >> 24];
+    return tables;
 }
 
-constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
+constexpr CrcTables kCrc = makeCrcTables();
 
 uint32_t crcOf(uint32_t crc, const uint8_t* bytes, size_t size)
 {
+    for (; size >= 8; size -= 8, bytes += 8) {
+        crc ^= static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+        crc = kCrc[7][crc >> 24] ^ kCrc[6][crc >> 16 & 255] ^ kCrc[5][crc >> 8 & 255] ^ kCrc[4][crc & 255] ^
+              kCrc[3][bytes[4]] ^ kCrc[2][bytes[5]] ^ kCrc[1][bytes[6]] ^ kCrc[0][bytes[7]];
+    }
     for (size_t i = 0; i < size; ++i)
-        crc = (crc << 8) ^ kCrcTable[(crc >> 24) ^ bytes[i]];
+        crc = crc << 8 ^ kCrc[0][crc >> 24 ^ bytes[i]];
     return crc;
 }
 

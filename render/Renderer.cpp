@@ -1,6 +1,7 @@
 #include "render/Renderer.h"
 
 #include "render/Extensions.h"
+#include "render/IndexBatch.h"
 #include "render/PBufferFBO.h"
 
 #include <GL/glew.h>
@@ -8,6 +9,7 @@
 namespace Rend {
 
 Renderer* Renderer::current = nullptr;
+void (*Renderer::reapplyCamera)(Renderer&) = nullptr;
 
 Renderer::Renderer()
 {
@@ -29,6 +31,8 @@ void Renderer::setViewport(int width, int height)
     windowWidth = width;
     windowHeight = height;
     glViewport(0, 0, width, height);
+    if (camera && reapplyCamera)
+        reapplyCamera(*this);
 }
 
 void Renderer::resetViewport()
@@ -39,6 +43,8 @@ void Renderer::resetViewport()
     viewportHeight = windowHeight;
     glViewport(viewportX, viewportY, viewportWidth, viewportHeight);
     glDisable(GL_SCISSOR_TEST);
+    if (camera && reapplyCamera)
+        reapplyCamera(*this);
 }
 
 void Renderer::cleanup()
@@ -58,6 +64,10 @@ void Renderer::cleanup()
     renderTargets.clear();
     for (auto& state : defaultStates)
         state.reset();
+    camera = nullptr;
+    lights.clear();
+    lightCount = 0;
+    lightMask = 0;
 }
 
 // ---- Texture units, programs and render targets ----
@@ -286,6 +296,89 @@ void Renderer::setRenderTarget(const std::string& name)
     currentRenderTarget = findRenderTarget(name);
     if (currentRenderTarget)
         currentRenderTarget->begin();
+}
+
+// ---- Scene drawing: the operations that need no scene-graph class ----
+
+float Renderer::getViewportAspect() const
+{
+    if (viewportWidth < 1 || viewportHeight < 1)
+        return 1.0f;
+    return static_cast<float>(viewportWidth) / static_cast<float>(viewportHeight);
+}
+
+void Renderer::buildFrustumFromMatrices(Vis::Frustum& out)
+{
+    float p[16];
+    float v[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    glGetFloatv(GL_MODELVIEW_MATRIX, v);
+    // Row i of projection x model-view; GL stores element (r, c) at 4 c + r.
+    float k[4][4];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0.0f;
+            for (int j = 0; j < 4; ++j)
+                sum += p[4 * j + r] * v[4 * c + j];
+            k[r][c] = sum;
+        }
+    const auto plane = [&](int row, float sign) {
+        Math::Plane result{k[3][0] + sign * k[row][0], k[3][1] + sign * k[row][1], k[3][2] + sign * k[row][2],
+                           k[3][3] + sign * k[row][3]};
+        return result.normalize();
+    };
+    out.setPlane(1, plane(0, -1.0f));
+    out.setPlane(0, plane(0, 1.0f));
+    out.setPlane(3, plane(1, 1.0f));
+    out.setPlane(2, plane(1, -1.0f));
+    out.setPlane(5, plane(2, -1.0f));
+    out.setPlane(4, plane(2, 1.0f));
+    out.normalize();
+}
+
+void Renderer::pushTransform(const Math::Matrix4& matrix)
+{
+    glPushMatrix();
+    glMultMatrixf(matrix.transpose().m);
+}
+
+void Renderer::disableLight(SG::Light* light)
+{
+    if (!light)
+        return;
+    for (int32_t i = 0; i < lightCount && i < static_cast<int32_t>(lights.size()); ++i) {
+        if (lights[static_cast<size_t>(i)] != light)
+            continue;
+        lights[static_cast<size_t>(i)] = nullptr;
+        lightMask &= ~(1u << i);
+        glDisable(static_cast<GLenum>(GL_LIGHT0 + i));
+        break;
+    }
+    if (lightMask == 0)
+        glDisable(GL_LIGHTING);
+}
+
+void Renderer::resetLights()
+{
+    if (lights.empty())
+        return;
+    for (SG::Light* light : lights)
+        if (light)
+            disableLight(light);
+    lightMask = 0;
+}
+
+SG::Light* Renderer::getLight(int32_t slot) const
+{
+    return slot >= 0 && slot < static_cast<int32_t>(lights.size()) ? lights[static_cast<size_t>(slot)] : nullptr;
+}
+
+void Renderer::drawBatches(const std::vector<IndexBatch>& batches)
+{
+    for (const IndexBatch& batch : batches) {
+        batch.draw(this);
+        DrawStatistics::add(statistics.triangles, batch.getCount() / 3);
+    }
 }
 
 } // namespace Rend

@@ -2,7 +2,10 @@
 // The one renderer, which is also the base of the application object: it
 // owns the window and the GL context, runs the main loop and calls the
 // application back. This class is independent of the window system.
+#include "bounds/Frustum.h"
 #include "core/Ref.h"
+#include "math/Matrix4.h"
+#include "math/Vector3.h"
 #include "render/ARBProgram.h"
 #include "render/GLSLProgram.h"
 #include "render/PBuffer.h"
@@ -15,8 +18,18 @@
 #include <string>
 #include <vector>
 
+namespace SG {
+class Billboard;
+class Camera;
+class Light;
+class Mesh;
+class Model;
+class PointLight;
+} // namespace SG
+
 namespace Rend {
 
+class IndexBatch;
 class AlphaState;
 class BlendState;
 class CullState;
@@ -39,6 +52,13 @@ struct DrawStatistics {
     int32_t models = 0;
     int32_t billboards = 0;
     int32_t lightSprites = 0;
+
+    // Adds to a counter; counts driven by data stop at the int32 maximum.
+    static void add(int32_t& counter, int64_t amount)
+    {
+        const int64_t sum = int64_t{counter} + amount;
+        counter = static_cast<int32_t>(sum < INT32_MAX ? sum : INT32_MAX);
+    }
 };
 
 class Renderer {
@@ -225,6 +245,58 @@ public:
     DrawStatistics& getStatistics() { return statistics; }
     void resetStatistics() { statistics = DrawStatistics(); }
 
+    // ---- Scene drawing: camera, lights and drawables ----------------------
+    // The operations that read scene-graph nodes are defined in scene/
+    // (scene/RendererView.cpp, scene/RendererDraw.cpp), so that this library
+    // does not depend on the scene graph.
+
+    // The viewport's width over its height; 1 when either side is below 1.
+    float getViewportAspect() const;
+
+    // Loads the camera's projection and view (identity for null) and builds
+    // the culling volume; the camera is held and re-applied by
+    // `setViewport` and `resetViewport`.
+    void setCamera(SG::Camera* camera);
+    SG::Camera* getCamera() const { return camera; }
+    // The view's axes in world coordinates: rows 0, 1 and 2 of the
+    // model-view's rotation after `setCamera`.
+    const Math::Vector3& getCameraRight() const { return cameraRight; }
+    const Math::Vector3& getCameraUp() const { return cameraUp; }
+    const Math::Vector3& getCameraBack() const { return cameraBack; }
+    const Vis::Frustum& getFrustum() const { return frustum; }
+    // The held camera's volume: from its lens and the view's axes for a
+    // perspective camera, else from GL's matrices.
+    void buildFrustum(Vis::Frustum& out) const;
+    // The volume of GL's current projection times model-view.
+    static void buildFrustumFromMatrices(Vis::Frustum& out);
+
+    // glPushMatrix, then multiplies the model-view by the matrix.
+    static void pushTransform(const Math::Matrix4& matrix);
+
+    // Gives the light the first free GL light slot (none free: it stays
+    // dark); the first light switches GL lighting on.
+    void enableLight(SG::Light* light);
+    // Frees the light's slot; lighting goes off when no slot is in use.
+    void disableLight(SG::Light* light);
+    // Frees every slot.
+    void resetLights();
+    // Sets GL light `slot` from the light under the current model-view.
+    void setLight(int32_t slot, SG::Light* light);
+    int32_t getLightCount() const { return lightCount; }
+    uint32_t getLightMask() const { return lightMask; }
+    SG::Light* getLight(int32_t slot) const;
+
+    // Draws the batches in order, counting their triangles.
+    void drawBatches(const std::vector<IndexBatch>& batches);
+    // One copy of an array's mesh under the current model-view.
+    void drawArray(SG::Mesh* mesh);
+    // The model's mesh (the caller makes sure it has one).
+    void drawModel(SG::Model* model);
+    // A rectangle turned toward the viewer by the billboard's mode.
+    void drawBillboard(SG::Billboard* billboard);
+    // The light's camera-facing sprite; nothing without its state set.
+    void drawPointLight(SG::PointLight* light);
+
 protected:
     // Releases what the renderer holds of the GL context; `destroy` calls it
     // while the context is still current.
@@ -263,6 +335,19 @@ protected:
     float clearDepth = 0.0f;
     int32_t clearStencil = 0;
     DrawStatistics statistics;
+
+    // ---- Scene drawing ----
+    SG::Camera* camera = nullptr;
+    Math::Vector3 cameraRight{1, 0, 0};
+    Math::Vector3 cameraUp{0, 1, 0};
+    Math::Vector3 cameraBack{0, 0, 1};
+    Vis::Frustum frustum;
+    int32_t lightCount = 0;
+    std::vector<SG::Light*> lights;
+    uint32_t lightMask = 0;
+    // Re-applies the held camera; installed by `setCamera`, which lives
+    // with the scene graph.
+    static void (*reapplyCamera)(Renderer& renderer);
 
 private:
     // The unit that the current GLSL program gives a sampler, when sampler

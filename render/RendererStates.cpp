@@ -533,6 +533,7 @@ void Renderer::resetStates()
         unbindFragmentProgram(currentFragmentProgram);
     if (currentGLSLProgram)
         unbindGLSLProgram(currentGLSLProgram);
+    resetLights();
 }
 
 void Renderer::setClearColor(float r, float g, float b, float a)

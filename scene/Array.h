@@ -16,6 +16,11 @@ public:
     // The local bounds: a sphere at the pivot whose radius is half the
     // largest count times spacing.
     void update(float time) override;
+    // Each copy under its offset and the world matrix once more, at most
+    // kMaxCopies a frame; nothing without a mesh or with a count below 1.
+    void render(Rend::Renderer* renderer) override;
+
+    static constexpr int64_t kMaxCopies = int64_t{1} << 16;
 
     Core::Ref<Mesh> getMesh() const { return mesh; }
     void setMesh(Core::Ref<Mesh> m) { mesh = std::move(m); }

@@ -1,9 +1,15 @@
 #include "scene/Billboard.h"
 
 #include "core/Stream.h"
+#include "render/Renderer.h"
 #include "render/ShaderLibrary.h"
 
 namespace SG {
+
+void Billboard::render(Rend::Renderer* renderer)
+{
+    renderer->drawBillboard(this);
+}
 
 Billboard::Billboard()
 {

@@ -13,6 +13,9 @@ class Billboard : public Node {
 public:
     Billboard();
 
+    // The rectangle, through the renderer.
+    void render(Rend::Renderer* renderer) override;
+
     int32_t getMode() const { return mode; }
     // Width (x) and height (y).
     const Math::Vector2& getSize() const { return size; }

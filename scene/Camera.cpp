@@ -12,14 +12,11 @@ namespace {
 
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 
-// The current viewport's width over its height, or 1 when either is below 1
-// (or there is no renderer).
+// The current renderer's viewport aspect; 1 without a renderer.
 float viewportAspect()
 {
     const Rend::Renderer* renderer = Rend::Renderer::current;
-    if (!renderer || renderer->getViewportWidth() < 1 || renderer->getViewportHeight() < 1)
-        return 1.0f;
-    return static_cast<float>(renderer->getViewportWidth()) / static_cast<float>(renderer->getViewportHeight());
+    return renderer ? renderer->getViewportAspect() : 1.0f;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "scene/Light.h"
 
 #include "core/Stream.h"
+#include "render/Renderer.h"
 #include "render/ShaderLibrary.h"
 
 namespace SG {
@@ -85,6 +86,11 @@ void SpotLight::write(std::ostream& out)
     Light::write(out);
     Core::writeFloats(out, {cutoff, exponent});
     attenuation.write(out);
+}
+
+void PointLight::render(Rend::Renderer* renderer)
+{
+    renderer->drawPointLight(this);
 }
 
 PointLight::PointLight()

@@ -70,6 +70,9 @@ public:
     // Collected and drawn late, with bounds of radius 10240.
     PointLight();
 
+    // The light's sprite, through the renderer.
+    void render(Rend::Renderer* renderer) override;
+
     const Attenuation& getAttenuation() const { return attenuation; }
     Core::Ref<Rend::Shader> getShader() const { return shader; }
 

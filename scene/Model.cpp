@@ -1,11 +1,18 @@
 #include "scene/Model.h"
 
 #include "core/Stream.h"
+#include "render/Renderer.h"
 #include "scene/MeshLibrary.h"
 
 #include <algorithm>
 
 namespace SG {
+
+void Model::render(Rend::Renderer* renderer)
+{
+    if (mesh)
+        renderer->drawModel(this);
+}
 
 Model::Model()
 {

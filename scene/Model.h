@@ -18,6 +18,8 @@ public:
     // the mesh hold) when the model has a controller and its mesh keeps
     // client memory.
     void update(float time) override;
+    // The mesh, through the renderer; nothing without one.
+    void render(Rend::Renderer* renderer) override;
 
     Core::Ref<Mesh> getMesh() const { return mesh; }
     // Binds the mesh: takes its late flag and bounds and, when it keeps

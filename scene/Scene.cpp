@@ -2,6 +2,11 @@
 
 #include "core/ObjectIO.h"
 #include "core/Stream.h"
+#include "render/Renderer.h"
+#include "scene/Camera.h"
+#include "scene/Light.h"
+
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +23,49 @@ bool Scene::compareStartTimes(const CameraEntry& a, const CameraEntry& b)
 {
     // Strict weak order: a NaN ties with NaN and follows every number.
     return a.startTime < b.startTime || (!std::isnan(a.startTime) && std::isnan(b.startTime));
+}
+
+void Scene::sortForDrawing(NodeList& nodes)
+{
+    std::stable_sort(nodes.begin(), nodes.end(), [](const Core::Ref<Node>& a, const Core::Ref<Node>& b) {
+        if (a->isDrawnLate() != b->isDrawnLate())
+            return a->isDrawnLate() < b->isDrawnLate();
+        const float da = a->getSortDepth();
+        const float db = b->getSortDepth();
+        return da < db || (!std::isnan(da) && std::isnan(db));
+    });
+}
+
+void Scene::drawNodes(const NodeList& nodes, Rend::Renderer* renderer)
+{
+    for (const auto& node : nodes) {
+        Rend::Renderer::pushTransform(node->getWorldMatrix());
+        node->render(renderer);
+        glPopMatrix();
+    }
+}
+
+void Scene::render(Collector& collector, Rend::Renderer* renderer, bool keepCamera)
+{
+    if (!root)
+        return;
+    collector.setRoot(root);
+    if (!keepCamera) {
+        if (!currentCamera && !cameras.empty())
+            currentCamera = cameras.front().camera;
+        if (currentCamera)
+            renderer->setCamera(dynamic_cast<Camera*>(currentCamera.get()));
+    }
+    NodeList nodes;
+    collector.collect(nodes);
+    sortForDrawing(nodes);
+    for (const auto& node : nodes)
+        if (auto* light = dynamic_cast<Light*>(node.get()))
+            renderer->enableLight(light);
+    drawNodes(nodes, renderer);
+    if (!keepCamera && currentCamera)
+        renderer->setCamera(nullptr);
+    renderer->resetLights();
 }
 
 void Scene::addCamera(Core::Ref<Node> camera, float startTime)

@@ -3,6 +3,7 @@
 // node of the tree and the time from which it is the active camera.
 #include "core/Ref.h"
 #include "core/Streamable.h"
+#include "scene/Collector.h"
 #include "scene/Node.h"
 
 #include <string>
@@ -41,6 +42,11 @@ public:
     Core::Ref<Node> findCamera(float time) const;
     // Updates the tree at the time, then picks the camera. Nothing without a root.
     virtual void update(float time);
+    // Collects the visible nodes, sorts them, switches on the collected
+    // lights and draws every node in its world matrix. Unless keepCamera,
+    // the current camera (the first entry's when none yet) is set before
+    // collecting and reset to none after drawing. Nothing without a root.
+    virtual void render(Collector& collector, Rend::Renderer* renderer, bool keepCamera);
 
     // Name, root, then the entries. The tree is resolved before the entries
     // are bound; the list is then sorted by start time, stably.
@@ -50,6 +56,12 @@ public:
     // The order of the schedule: earlier start first (a time that is not a
     // number after every other).
     static bool compareStartTimes(const CameraEntry& a, const CameraEntry& b);
+
+    // The drawing order, stable: nodes drawn late after the others, then
+    // ascending sort depth, a depth that is not a number last.
+    static void sortForDrawing(NodeList& nodes);
+    // Each node's drawing under its world matrix.
+    static void drawNodes(const NodeList& nodes, Rend::Renderer* renderer);
 
 private:
     std::string name;

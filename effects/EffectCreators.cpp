@@ -14,6 +14,7 @@
 #include "effects/PixelateEffect.h"
 #include "effects/PosterizeEffect.h"
 #include "effects/RenderTargetEffect.h"
+#include "effects/SceneEffect.h"
 #include "effects/Sequence.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
@@ -37,6 +38,7 @@ void registerCreators()
     registry.registerClass<CreationQuadsEffect>("CreationQuadsEffect");
     registry.registerClass<BlocksEffect>("BlocksEffect");
     registry.registerClass<TunnelEffect>("TunnelEffect");
+    registry.registerClass<SceneEffect>("SceneEffect");
     registry.registerClass<TrackResource>("TrackResource");
     registry.registerClass<TentacleEffect>("TentacleEffect");
     registry.registerClass<DisplacementEffect>("DisplacementEffect");

@@ -12,6 +12,7 @@
 #include "scene/MeshResource.h"
 #include "scene/Model.h"
 #include "scene/Scene.h"
+#include "scene/ScenePPL.h"
 #include "scene/SceneResource.h"
 #include "scene/Switch.h"
 #include "scene/TransformController.h"
@@ -37,6 +38,7 @@ void registerCreators()
     registry.registerClass<FieldOfViewController>("FieldOfViewController");
     registry.registerClass<TransformController>("TransformController");
     registry.registerClass<Scene>("Scene");
+    registry.registerClass<ScenePPL>("ScenePPL");
     registry.registerClass<SceneResource>("SceneResource");
     registry.registerClass<MeshResource>("MeshResource");
 }

@@ -2,6 +2,7 @@
 // drawing order, the camera around the draw, visibility against GLU's
 // projection, and what the drawables put on screen and in the counters.
 #include "Recorders.h"
+#include "core/Resource.h"
 #include "TestMeshes.h"
 #include "scene/Array.h"
 #include "scene/Camera.h"
@@ -10,6 +11,7 @@
 #include "scene/Light.h"
 #include "scene/Model.h"
 #include "scene/Scene.h"
+#include "scene/ScenePPL.h"
 #include "scene/Switch.h"
 #include "support/RendererHarness.h"
 
@@ -28,6 +30,20 @@ using SceneTest::sceneLog;
 
 class SceneWindow : public TestSupport::RecordingApplication {
 public:
+    // A program under the name that writes one constant colour.
+    void addColourProgram(const std::string& name, const std::string& colour)
+    {
+        const std::string text = "#vertexprogram\nvoid main() { gl_Position = ftransform(); }\n"
+                                 "#fragmentprogram\nvoid main() { gl_FragColor = vec4(" +
+                                 colour + "); }\n";
+        Core::Ref<Core::Resource> resource(new Core::Resource);
+        resource->setName(name);
+        resource->setData(text.data(), static_cast<uint32_t>(text.size()));
+        Core::Ref<Rend::GLSLProgram> program(new Rend::GLSLProgram);
+        program->load(resource);
+        program->setName(name);
+        addGLSLProgram(program);
+    }
     SceneWindow() : RecordingApplication(TestSupport::testWindow(64, 64)) { open(); }
     ~SceneWindow() override { close(); }
     void setViewportSize(int width, int height)
@@ -300,6 +316,61 @@ TEST(SceneRenderGLTest, ModelsAndArrayCopiesOnScreenAndInTheCounters)
         glPopMatrix();
         EXPECT_EQ(window.getStatistics().meshDraws, a.copies) << a.counts[0];
         EXPECT_EQ(window.getStatistics().triangles, 2 * a.copies) << a.counts[0];
+    }
+}
+
+// One pass per light with its kind's program; the later passes keep the
+// depth state the first left, so on the same geometry the first shows.
+TEST(SceneRenderGLTest, PerPixelLightingPasses)
+{
+    SceneWindow window;
+    window.setViewportSize(64, 64);
+    window.addColourProgram("ppl_dirlight.glsl", "1.0, 0.0, 0.0, 1.0");
+    window.addColourProgram("ppl_pointlight.glsl", "0.0, 1.0, 0.0, 1.0");
+    window.addColourProgram("ppl_spotlight.glsl", "0.0, 0.0, 1.0, 1.0");
+    Core::Ref<SG::Mesh> mesh = SceneTest::square("square", SG::Mesh::Normals);
+    mesh->buildBatches();
+    Core::Ref<SG::Model> model(new SG::Model);
+    model->setMesh(mesh);
+    model->setPosition({-0.5f, -0.5f, 0});
+
+    const struct {
+        std::vector<Core::Ref<SG::Light>> lights;
+        int32_t models;
+        int red, green;
+    } cases[] = {
+        {{}, 0, 0, 0},
+        {{new SG::PointLight}, 1, 0, 255},
+        {{new SG::DirectionalLight, new SG::PointLight}, 2, 255, 0}, // the point light is drawn late
+        // No program, lighting on with no GL light: the global ambient only.
+        {{new SG::ProjectiveLight}, 1, 10, 10},
+    };
+    for (const auto& c : cases) {
+        Core::Ref<SG::ScenePPL> scene(new SG::ScenePPL);
+        Core::Ref<SG::Node> root(new SG::Group);
+        root->addChild(model);
+        for (const auto& light : c.lights)
+            root->addChild(light);
+        scene->setRoot(root);
+        root->updateAll(0.0f);
+        window.setCamera(nullptr);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3f(1, 1, 0);
+        window.resetStatistics();
+        SG::CameraCollector collector({0, 0, 0});
+        scene->render(collector, &window, false);
+        unsigned char pixel[4];
+        glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_EQ(window.getStatistics().models, c.models) << c.lights.size();
+        EXPECT_EQ(pixel[0], c.red) << c.lights.size();
+        EXPECT_EQ(pixel[1], c.green) << c.lights.size();
+        EXPECT_EQ(window.getStateMask(), 0x3FFF);
+        EXPECT_FALSE(window.getCurrentGLSLProgram());
+        EXPECT_EQ(window.getLightMask(), 0u);
+        glDisable(GL_DEPTH_TEST);
     }
 }
 

@@ -211,7 +211,7 @@ TEST_F(SceneTest, ClassesAreCreatedByTheirExactNames)
     auto& registry = Core::CreatorRegistry::instance();
     for (const char* name : {"Array", "Billboard", "Clone", "PerspectiveCamera", "OrthographicCamera", "Model",
              "DirectionalLight", "SpotLight", "PointLight", "ProjectiveLight", "Switch", "Group",
-             "FieldOfViewController", "TransformController", "Scene", "SceneResource"}) {
+             "FieldOfViewController", "TransformController", "Scene", "ScenePPL", "SceneResource"}) {
         auto object = registry.create(name);
         ASSERT_TRUE(object) << name;
         const Core::Streamable& made = *object;

@@ -3,9 +3,12 @@
 // message and exit code 1 (the message box dismissed as a user would), or in
 // a show that still ends by itself, never in a crash or a hang.
 #include "core/ObjectIO.h"
+#include "core/StringVariable.h"
+#include "effects/SceneEffect.h"
 #include "effects/Sequence.h"
 #include "examples/MeshFiles.h"
 #include "scene/MeshResource.h"
+#include "scene/SceneLibrary.h"
 #include "support/ByteWriter.h"
 #include "support/ChildProcess.h"
 #include "support/DemoArchive.h"
@@ -113,6 +116,49 @@ std::string scenesBeforeTheirMeshes()
     return rawArchive(scenes + objectBytes(mesh) + objectBytes(trackResourceOf(trackOf(0.0f, 1.5f))), 3);
 }
 
+// A scene node's record: class, name, children, lit, pivot, position, scale,
+// rotation, no controllers, then the kind's own bytes.
+std::string sceneNode(const std::string& kind, const std::string& name, const std::string& tail,
+    const std::vector<std::string>& children = {})
+{
+    TestSupport::ByteWriter node;
+    node.str(kind).str(name).u32(static_cast<uint32_t>(children.size()));
+    for (const auto& child : children)
+        node.raw(child);
+    node.u8(1).f32(0).f32(0).f32(0).f32(0).f32(0).f32(10).f32(1).f32(1).f32(1).f32(0).f32(0).f32(0).u32(0);
+    return node.raw(tail).data();
+}
+
+// "scenes.sg" with a scene whose model, billboard and point light name a
+// mesh and state sets that the archive lacks, seen by a scheduled camera,
+// and a track of 1.5 s whose scene effect draws it.
+std::string sceneWithoutItsMeshesAndShaders()
+{
+    TestSupport::ByteWriter colours;
+    for (int i = 0; i < 12; ++i)
+        colours.f32(1);
+    const std::string root = sceneNode("Group", "root", "",
+        {sceneNode("Model", "m", TestSupport::ByteWriter().str("missing.msh").data()),
+            sceneNode("Billboard", "b", TestSupport::ByteWriter().i32(2).f32(1).f32(1).str("missing shader").data()),
+            sceneNode("PointLight", "p",
+                colours.data() + TestSupport::ByteWriter().f32(1).f32(0.5f).f32(0).str("missing sprite").data()),
+            sceneNode("PerspectiveCamera", "c", TestSupport::ByteWriter().f32(1).f32(100).f32(45).data())});
+    const std::string scenes = sceneResourceBytes(TestSupport::ByteWriter()
+                                                      .raw("SCEN").u8(16).u8(0).u32(1)
+                                                      .str("Scene").str("s").raw(root).u32(1).str("c").f32(0)
+                                                      .data());
+    // The effect writes the name of the scene it is bound to.
+    Core::Ref<SG::Scene> stand(new SG::Scene);
+    stand->setName("s");
+    SG::SceneLibrary::instance().add(stand);
+    Core::Ref<EFX::SceneEffect> effect(new EFX::SceneEffect);
+    effect->setInterval({0.0f, 1.5f});
+    static_cast<Core::StringVariable&>(*effect->find("Scene")).setValue("s");
+    const std::string track = objectBytes(trackResourceOf(trackOf(0.0f, 1.5f, {effect})));
+    SG::SceneLibrary::instance().clear();
+    return rawArchive(scenes + track, 2);
+}
+
 class BadArchiveTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -202,6 +248,8 @@ TEST_F(BadArchiveTest, IncompleteArchivesStillEndByThemselves)
         {"empty archive", {{"demo.ppc", archiveOf({})}}, 0.0},
         {"no music, no font", {{"demo.ppc", archiveOf({trackResourceOf(trackOf(0.0f, 1.5f))})}}, 1.5},
         {"scenes.sg before the meshes it names", {{"demo.ppc", scenesBeforeTheirMeshes()}}, 1.5},
+        {"scene effect over a scene without its meshes and shaders",
+            {{"demo.ppc", sceneWithoutItsMeshesAndShaders()}}, 1.5},
         {"mesh of garbage",
             {{"demo.ppc", archiveOf({meshResource("junk.lwo", "FORM garbage, not an object"),
                               meshResource("junk.msh", "MESH version 1.0 and then garbage"),

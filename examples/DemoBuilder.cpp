@@ -169,6 +169,8 @@ void DemoBuilder::setTrack(Ref<EFX::Track> t)
 
 void DemoBuilder::addScene(Ref<SG::Scene> scene)
 {
+    // Listed at once, so that scene effects made afterwards bind to it.
+    SG::SceneLibrary::instance().add(scene);
     scenes.push_back(std::move(scene));
 }
 

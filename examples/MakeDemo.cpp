@@ -14,6 +14,7 @@
 #include "effects/CreationRaysEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/RenderTargetEffect.h"
+#include "effects/SceneEffect.h"
 #include "effects/Sequence.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
@@ -31,7 +32,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 20.0f; // seconds, as long as the music
+const float kLength = 26.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -168,10 +169,24 @@ Ref<EFX::Sequence> flight(float start)
     return section;
 }
 
+// Over six seconds from `start`: the scene "world" from its own time 0, lit
+// and textured, through its wide camera and then its near one.
+Ref<EFX::Sequence> scene3d(float start)
+{
+    const float end = start + 6.0f;
+    auto section = sequence("3-D scene", start, end);
+    auto view = timed<EFX::SceneEffect>(start, end);
+    setString(*view, "Scene", "world");
+    setFloat(*view, "Time Offset", -start);
+    section->addChild(view);
+    section->addChild(text("3-D scenes", start, end, 440.0f, 1.0f));
+    return section;
+}
+
 // A sky behind everything; then a turning ring under the title; a spinning
 // board drawn into a render target and shown turning the other way; the
 // frame copied into a texture and drawn back in four draw modes; the
-// generative effects; last, the tunnel and the tentacle.
+// generative effects; the tunnel and the tentacle; last, a 3-D scene.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -227,6 +242,7 @@ Ref<EFX::Track> show()
     track->addChild(copies);
     track->addChild(generative(12.0f));
     track->addChild(flight(16.0f));
+    track->addChild(scene3d(20.0f));
     return track;
 }
 

@@ -26,9 +26,9 @@ TEST(ExampleDemo, PlaysToItsEndAndExitsWithZero)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    // The track is twenty seconds long; loading and the first frames add a little.
-    EXPECT_GE(seconds, 20.0);
-    EXPECT_LT(seconds, 38.0);
+    // The track is twenty-six seconds long; loading and the first frames add a little.
+    EXPECT_GE(seconds, 26.0);
+    EXPECT_LT(seconds, 44.0);
 }
 
 // The glide runs from (-4, 0, 0) at 0 s to (4, 0, 0) at 12 s; the near
@@ -84,6 +84,20 @@ TEST(ExampleDemo, CarriesItsMeshes)
     EXPECT_NEAR(lowest, 0.0f, 1e-6f);
     EXPECT_NEAR(highest, 1.0f, 1e-6f);
     EXPECT_EQ(globe->getBatches().at(0).getShader()->getName(), "sky");
+}
+
+// The last section draws the scene "world": its models, the lamp's sprite,
+// and at least one triangle of each, on screen.
+TEST(ExampleDemo, DrawsItsScene)
+{
+    TestSupport::TrackHarness harness(TestSupport::TempDir::readFile(EXAMPLE_DEMO), 320, 240, "demo.ppz");
+    harness.frame(18.0f);
+    EXPECT_EQ(harness.drawn.models, 0);
+    for (const float time : {21.0f, 25.0f}) { // through the wide camera, then the near one
+        harness.frame(time);
+        EXPECT_GT(harness.drawn.models, 0) << time;
+        EXPECT_GT(harness.drawn.triangles, 1000) << time;
+    }
 }
 
 } // namespace

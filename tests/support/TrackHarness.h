@@ -64,7 +64,8 @@ public:
     }
 
     // One frame at the time: the update walk, then the frame with the render
-    // walk, into the back buffer (not swapped).
+    // walk, into the back buffer (not swapped). The frame's draw counters
+    // are kept in `drawn`.
     void frame(float time)
     {
         if (getTrack())
@@ -72,8 +73,12 @@ public:
         beginFrame();
         if (getTrack())
             getTrack()->renderAll(this, time);
+        drawn = getStatistics();
         endFrame();
     }
+
+    // The draw counters of the last `frame`, taken before its end resets them.
+    Rend::DrawStatistics drawn;
 
     // RGBA of the back buffer's pixel at (x, y), counted from the top left.
     std::array<uint8_t, 4> pixel(int x, int y) const

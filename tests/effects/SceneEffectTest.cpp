@@ -12,6 +12,7 @@
 #include "scene/Camera.h"
 #include "scene/Group.h"
 #include "scene/SceneLibrary.h"
+#include "support/KeepDriverLoaded.h"
 #include "support/RendererHarness.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,7 @@ TEST_F(SceneEffectTest, CreatedByNameWithItsParametersAndWritesTheBoundScenesNam
 TEST_F(SceneEffectTest, DrawsAtTheOffsetTimeThroughThatTimesCamera)
 {
     TestSupport::GLWindow window;
+    TestSupport::keepDriverLoaded();
     window.app.resetViewport();
     addStage();
     EFX::SceneEffect effect;
@@ -158,6 +160,7 @@ struct SceneState {
 TEST_F(SceneEffectTest, WithoutASceneNothingChanges)
 {
     TestSupport::GLWindow window;
+    TestSupport::keepDriverLoaded();
     addStage();
     glDepthFunc(GL_GREATER);
     glCullFace(GL_FRONT);

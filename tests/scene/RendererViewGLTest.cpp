@@ -4,6 +4,7 @@
 #include "scene/Camera.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
+#include "support/KeepDriverLoaded.h"
 #include "support/RendererHarness.h"
 
 #include <GL/glu.h>
@@ -22,7 +23,11 @@ constexpr float kDegrees = 57.29578f;
 // A window whose renderer the test drives directly.
 class ViewWindow : public TestSupport::RecordingApplication {
 public:
-    ViewWindow() : RecordingApplication(TestSupport::testWindow(64, 64)) { open(); }
+    ViewWindow() : RecordingApplication(TestSupport::testWindow(64, 64))
+    {
+        open();
+        TestSupport::keepDriverLoaded(); // so that the driver's own leaks are named and suppressed
+    }
     ~ViewWindow() override { close(); }
     void setViewportSize(int width, int height)
     {

@@ -13,6 +13,7 @@
 #include "scene/Scene.h"
 #include "scene/ScenePPL.h"
 #include "scene/Switch.h"
+#include "support/KeepDriverLoaded.h"
 #include "support/RendererHarness.h"
 
 #include <GL/glu.h>
@@ -44,7 +45,11 @@ public:
         program->setName(name);
         addGLSLProgram(program);
     }
-    SceneWindow() : RecordingApplication(TestSupport::testWindow(64, 64)) { open(); }
+    SceneWindow() : RecordingApplication(TestSupport::testWindow(64, 64))
+    {
+        open();
+        TestSupport::keepDriverLoaded(); // so that the driver's own leaks are named and suppressed
+    }
     ~SceneWindow() override { close(); }
     void setViewportSize(int width, int height)
     {

@@ -1,6 +1,7 @@
 // The vector-slime and lazy-points controllers behind a transform controller
 // animated by envelopes, checked in world space.
 #include "SceneFixture.h"
+#include "SceneRecords.h"
 #include "core/FloatVariable.h"
 #include "core/IntegerVariable.h"
 #include "core/VectorVariable.h"
@@ -74,6 +75,24 @@ float heading(const Math::Vector3& p)
 }
 
 class LagControllerTest : public SceneTest::SceneFixture {};
+
+// The base controller record alone: "Invert" (flag 1 set), "LagRate", name.
+TEST_F(LagControllerTest, RecordsByRegisteredName)
+{
+    using SceneRecords::ByteWriter;
+    const std::string invert =
+        ByteWriter().str("IntegerVariable").str("Invert").str("invert").u8(1).u8(0).u8(0).i32(1).u16(0).data();
+    for (const auto& [className, name] : {std::pair{"VectorSlimeController", "VectorSlime"},
+             std::pair{"LazyPointsController", "LazyPointsController"}}) {
+        const std::string record = SceneRecords::controller(
+            className, {invert, SceneRecords::floatVariable("LagRate", "lag rate", 0.5f)}, name);
+        auto lag = readObject<SG::LagController>(record);
+        ASSERT_TRUE(lag) << className;
+        EXPECT_EQ(lag->getName(), name);
+        EXPECT_EQ(Core::dynamicCast<Core::FloatVariable>(lag->find("LagRate"))->getValue(), 0.5f) << className;
+        EXPECT_EQ(bytesOf(lag), record) << className;
+    }
+}
 
 TEST_F(LagControllerTest, VectorSlimeShowsTheHeadingOfEarlier)
 {

@@ -7,15 +7,12 @@
 //   "Position" and "Rotation" are 16-key envelopes, and the node's getters
 //   at the delayed times alone, the share of the frame spent evaluating
 //   variables.
+#include "AnimatedController.h"
 #include "core/FloatVariable.h"
-#include "core/VectorVariable.h"
-#include "math/Envelope.h"
 #include "math/Matrix4.h"
-#include "math/VectorEnvelope.h"
 #include "scene/LagControllers.h"
 #include "scene/Model.h"
 #include "scene/MorphController.h"
-#include "scene/TransformController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +25,6 @@ namespace {
 using Vec = Math::Vector3;
 
 constexpr float kTime = 7.5f;
-constexpr int kKeys = 16;
 
 // A grid of rings x segments vertices about the origin, as triangles; ring r
 // lies at radius 1 + r / rings, so the vertices' distances differ.
@@ -120,30 +116,23 @@ void BM_Matrix(benchmark::State& state)
 }
 BENCHMARK(BM_Matrix)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-Core::Ref<Math::Vector3Envelope> keyed(std::mt19937& rng)
-{
-    Core::Ref<Math::Vector3Envelope> e(new Math::Vector3Envelope);
-    std::uniform_real_distribution<float> value(-2.0f, 2.0f);
-    for (size_t c = 0; c < 3; ++c)
-        for (int k = 0; k < kKeys; ++k)
-            e->getComponent(c)->addKey(Math::Envelope::makeKey(
-                Math::Envelope::TCB, value(rng), static_cast<float>(k), 0, 0, 0, 0, 0, 0, 0));
-    return e;
-}
-
 // A model animated by a transform controller, then the lag controller.
 struct Lagging : Scene {
     Core::Ref<SG::TransformController> transform;
     Core::Ref<SG::LagController> lag;
 
     Lagging(int64_t vertices, SG::LagController* controller)
-        : Scene(vertices, Core::Ref<SG::Controller>(new SG::TransformController)), lag(controller)
+        : Scene(vertices, animated()), lag(controller)
     {
         transform = Core::dynamicCast<SG::TransformController>(model->getControllers().front());
-        std::mt19937 rng(7);
-        for (const char* key : {"Position", "Rotation"})
-            Core::dynamicCast<Core::Vector3Variable>(transform->find(key))->setEnvelope(keyed(rng));
         model->addController(lag);
+    }
+
+private:
+    static Core::Ref<SG::Controller> animated()
+    {
+        std::mt19937 rng(7);
+        return SceneBench::animatedController(rng);
     }
 };
 

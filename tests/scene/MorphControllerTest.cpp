@@ -165,7 +165,7 @@ TEST_F(MorphControllerTest, AmountPicksAPairAndBlends)
             EXPECT_EQ(v.position.x, a.position.x + (b.position.x - a.position.x) * c.weight) << what;
             EXPECT_EQ(v.position.y, a.position.y + (b.position.y - a.position.y) * c.weight) << what;
             EXPECT_EQ(v.position.z, a.position.z + (b.position.z - a.position.z) * c.weight) << what;
-            const Math::Vector2& before = triangle()->getVertex(static_cast<uint32_t>(i)).texCoord;
+            const Math::Vector2 before = triangle()->getVertex(static_cast<uint32_t>(i)).texCoord;
             EXPECT_TRUE(v.texCoord.x == before.x && v.texCoord.y == before.y) << what << ": untouched";
         }
         EXPECT_EQ(m.mesh->getFaces()[0].plane.a == 7.0f, c.from < 0) << what << ": planes rebuilt";

@@ -62,8 +62,9 @@ Ref<SG::MorphController> morph(const SG::Mesh& mesh)
     return controller;
 }
 
-// A transform controller that swings the model's rotation (and position)
-// from the model's own, then the lag controller with its rate.
+// A transform controller that swings the rotation from 0 to `turn` and the
+// position from the model's own by `move`, then the lag controller with its
+// rate.
 void lag(SG::Model& m, Ref<SG::LagController> controller, float lagRate, const Math::Vector3& turn,
     const Math::Vector3& move)
 {

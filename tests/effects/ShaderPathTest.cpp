@@ -238,6 +238,120 @@ TEST_F(ShaderPathTest, InputsArriveWhereThePathPutsThem)
     }
 }
 
+// --- Bad input ------------------------------------------------------------
+
+// The names that each effect resolves, by slot.
+const std::vector<std::vector<const char*>> kNames = {
+    {"Texture"}, {"Texture"}, {"Texture"}, {"Displacement Map", "Texture"}, {"Texture", "Filter"},
+    {"Base", "Decal", "Blender"}, {"Texture"},
+};
+
+TEST_F(ShaderPathTest, NamesThatMatchNothingDrawNothing)
+{
+    for (size_t slot = Tonemapping; slot <= Dither; ++slot) {
+        EFX::Node& e = effect(slot);
+        for (const char* key : kNames[slot]) {
+            for (const char* missing : {"", "nothing"}) {
+                SCOPED_TRACE(std::to_string(slot) + " " + key + " = \"" + missing + "\"");
+                Core::StringValue kept;
+                e.getValue(key, 0.0f, &kept);
+                setString(e, key, missing); // re-prepared at once
+                h.draw(e, false);
+                expectScreen(kBlack, "missing");
+                setString(e, key, kept.value);
+            }
+        }
+    }
+    // The programs of the fixed stems missing; the textures found.
+    for (const char* stem : {"tonemapping", "pixelate", "posterize", "displacement", "dither_average"})
+        for (const char* suffix : {".glsl", ".fp"})
+            h.removePrograms(std::string(stem) + suffix);
+    for (size_t slot : {Tonemapping, Pixelate, Posterize, Displacement, Dither}) {
+        h.draw(reprepared(slot), false);
+        expectScreen(kBlack, "no program for " + std::to_string(slot));
+    }
+}
+
+// Programs without any of the uniforms or samplers the effects set: each
+// effect still draws (white), and a sampler the program lacks binds no
+// texture and sets up no unit: unit 0's environment stays as it was.
+TEST_F(ShaderPathTest, ProgramsWithoutTheirInputsStillDraw)
+{
+    const std::string white = CheckPrograms::vertexSection() + "#fragmentprogram\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+    for (const char* stem : {"tonemapping", "pixelate", "posterize", "displacement", "dither_average"})
+        h.setGLSLProgram(std::string(stem) + ".glsl", white);
+    const Path path = ShaderTest::path();
+    for (size_t slot = Tonemapping; slot <= Dither; ++slot) {
+        SCOPED_TRACE(slot);
+        const bool drawn = path == Path::GLSL || (path == Path::ARB && slot != Filter && slot != Blend);
+        h.draw(reprepared(slot), drawn, [] { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE); });
+        expectScreen(drawn ? Colour{255, 255, 255} : kBlack, "bare program");
+        if (path == Path::GLSL) {
+            GLint mode = 0;
+            glActiveTextureARB(GL_TEXTURE0_ARB);
+            glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+            EXPECT_EQ(mode, GL_REPLACE);
+        }
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+}
+
+TEST_F(ShaderPathTest, OddSizesAndLevelsLeaveNoError)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const Path path = ShaderTest::path();
+    for (const float v : {0.0f, -3.0f, kNaN, kInfinity, -kInfinity, 1e30f}) {
+        const std::string label = CheckPrograms::literal(v);
+        SCOPED_TRACE(label);
+        for (const auto& [slot, key] : {std::pair{Pixelate, "PixelateSize"}, std::pair{Posterize, "PosterizeLevel"}}) {
+            setFloat(effect(slot), key, v);
+            h.draw(effect(slot), path != Path::None);
+        }
+        // The displacement's screen needs a finite, non-zero size; the filter
+        // hands any texel size to its program.
+        for (const char* key : {"Width", "Height"}) {
+            EFX::Node& displacement = effect(Displacement);
+            setFloat(displacement, key, v);
+            const bool drawn = path != Path::None && std::isfinite(v) && v != 0.0f;
+            h.draw(displacement, drawn);
+            expectScreen(drawn ? Colour{255, 255, 255} : kBlack, std::string("displacement ") + key);
+            setFloat(displacement, key, 100.0f);
+            setFloat(effect(Filter), key, v);
+            h.draw(effect(Filter), path == Path::GLSL);
+        }
+    }
+    // The picture samples with repeat wrapping from then on.
+    if (path != Path::None) {
+        glBindTexture(GL_TEXTURE_2D, Rend::TextureLibrary::instance().find("blue.png")->getId());
+        for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+            GLint mode = 0;
+            glGetTexParameteriv(GL_TEXTURE_2D, wrap, &mode);
+            EXPECT_EQ(mode, GL_REPEAT);
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+}
+
+// A variable of another kind under a key reads as that key's default: a
+// float "Texture" names no texture, a float "Color" leaves white.
+TEST_F(ShaderPathTest, VariablesOfAnotherKindReadAsTheirDefaults)
+{
+    const std::vector<Input> white = {input("Color", 4, 0, {1, 1, 1, 1})};
+    h.setGLSLProgram("tonemapping.glsl", CheckPrograms::glsl(white, {}));
+    h.setFragmentProgram("tonemapping.fp", CheckPrograms::arb(white, {}));
+    EFX::Node& tonemapping = effect(Tonemapping);
+    setVector4(tonemapping, "Color", 0.5f, 0.5f, 0.5f, 0.5f);
+    tonemapping.addVariable("Color", Ref<Core::Variable>(new Core::FloatVariable), "color");
+    const bool drawn = ShaderTest::path() != Path::None;
+    h.draw(reprepared(Tonemapping), drawn);
+    expectScreen(drawn ? kGreen : kBlack, "float colour");
+
+    tonemapping.addVariable("Texture", Ref<Core::Variable>(new Core::FloatVariable), "texture");
+    h.draw(reprepared(Tonemapping), false);
+    expectScreen(kBlack, "float texture");
+}
+
 // --- Dither sizes at another viewport ------------------------------------
 
 class ShaderPath800Test : public ShaderPathTest {

@@ -5,16 +5,8 @@
 // what reached them as colours (CheckPrograms.h); the driver's compiler and
 // assembler judge, and the frame is read back.
 #include "CheckPrograms.h"
+#include "ShaderArchive.h"
 #include "ShaderHarness.h"
-#include "effects/BlendEffect.h"
-#include "effects/DisplacementEffect.h"
-#include "effects/DitherEffect.h"
-#include "effects/FilterEffect.h"
-#include "effects/PixelateEffect.h"
-#include "effects/PosterizeEffect.h"
-#include "effects/TonemappingEffect.h"
-#include "examples/DemoBuilder.h"
-#include "examples/Parameters.h"
 #include "render/InternalTexture.h"
 #include "render/TextureLibrary.h"
 
@@ -39,74 +31,7 @@ using Example::setInteger;
 using Example::setString;
 using Example::setVector2;
 using Example::setVector4;
-using ShaderTest::Path;
-using ShaderTest::Pixel;
-
-using Colour = std::array<uint8_t, 3>;
-const Colour kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kGrey{64, 64, 64}, kBlack{0, 0, 0};
-
-Example::Picture solid(const Colour& c)
-{
-    Example::Picture p;
-    p.width = p.height = 4;
-    for (int i = 0; i < 16; ++i)
-        p.pixels.insert(p.pixels.end(), c.begin(), c.end());
-    return p;
-}
-
-// The track's effects, by their place in it.
-enum Slot : size_t { Tonemapping, Pixelate, Posterize, Displacement, Filter, Blend, Dither };
-
-const char* const kFilterProgram = "check filter";
-const char* const kBlendProgram = "check blend";
-
-// Every effect on its textures, and a program that draws white under every
-// stem and name, both kinds.
-std::string archive()
-{
-    Example::DemoBuilder demo;
-    demo.addPicture("red.png", solid(kRed));
-    demo.addPicture("green.png", solid(kGreen));
-    demo.addPicture("blue.png", solid(kBlue));
-    demo.addPicture("grey.png", solid(kGrey));
-    demo.addInternalTexture("copied", 4, 4);
-    const std::string white = CheckPrograms::vertexSection() + "#fragmentprogram\nvoid main() { gl_FragColor = vec4(1.0); }\n";
-    const std::string arbWhite = "!!ARBfp1.0\nMOV result.color, {1, 1, 1, 1};\nEND\n";
-    for (const char* stem : {"tonemapping", "pixelate", "posterize", "displacement", "dither_average", "dither_ordered",
-             "dither_random", "dither_awp"}) {
-        demo.addGLSLProgram(std::string(stem) + ".glsl", white);
-        demo.addFragmentProgram(std::string(stem) + ".fp", arbWhite);
-    }
-    demo.addGLSLProgram(kFilterProgram, white);
-    demo.addGLSLProgram(kBlendProgram, white);
-
-    Ref<EFX::Track> track(new EFX::Track);
-    track->setInterval({0.0f, 100.0f});
-    auto add = [&](Ref<EFX::Node> effect) {
-        effect->setInterval({0.0f, 100.0f});
-        track->addChild(effect);
-        return effect;
-    };
-    for (Ref<EFX::Node> e : {Ref<EFX::Node>(new EFX::TonemappingEffect), Ref<EFX::Node>(new EFX::PixelateEffect),
-             Ref<EFX::Node>(new EFX::PosterizeEffect)})
-        setString(*add(e), "Texture", "red.png");
-    auto displacement = add(Ref<EFX::Node>(new EFX::DisplacementEffect));
-    setString(*displacement, "Displacement Map", "green.png");
-    setString(*displacement, "Texture", "blue.png");
-    auto filter = add(Ref<EFX::Node>(new EFX::FilterEffect));
-    setString(*filter, "Texture", "red.png");
-    setString(*filter, "Filter", kFilterProgram);
-    auto blend = add(Ref<EFX::Node>(new EFX::BlendEffect));
-    setString(*blend, "Base", "red.png");
-    setString(*blend, "Decal", "blue.png");
-    setString(*blend, "Blender", kBlendProgram);
-    auto dither = add(Ref<EFX::Node>(new EFX::DitherEffect));
-    setString(*dither, "Texture", "grey.png");
-    setString(*dither, "Pattern 1", "green.png");
-    setString(*dither, "Pattern 2", "blue.png");
-    demo.setTrack(track);
-    return demo.bytes();
-}
+using namespace ShaderTest;
 
 class ShaderPathTest : public ::testing::Test {
 protected:
@@ -240,15 +165,9 @@ TEST_F(ShaderPathTest, InputsArriveWhereThePathPutsThem)
 
 // --- Bad input ------------------------------------------------------------
 
-// The names that each effect resolves, by slot.
-const std::vector<std::vector<const char*>> kNames = {
-    {"Texture"}, {"Texture"}, {"Texture"}, {"Displacement Map", "Texture"}, {"Texture", "Filter"},
-    {"Base", "Decal", "Blender"}, {"Texture"},
-};
-
 TEST_F(ShaderPathTest, NamesThatMatchNothingDrawNothing)
 {
-    for (size_t slot = Tonemapping; slot <= Dither; ++slot) {
+    for (size_t slot = Tonemapping; slot <= Noise; ++slot) {
         EFX::Node& e = effect(slot);
         for (const char* key : kNames[slot]) {
             for (const char* missing : {"", "nothing"}) {

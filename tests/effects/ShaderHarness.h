@@ -105,6 +105,19 @@ public:
         glDisable(GL_CULL_FACE);
     }
 
+    // A frame of the whole track at the time; the GL error it leaves, read
+    // before the error overlay would take it.
+    GLenum frameError(float time)
+    {
+        StateTest::drainErrors();
+        getTrack()->updateAll(time);
+        beginFrame();
+        getTrack()->renderAll(this, time);
+        const GLenum error = glGetError();
+        endFrame();
+        return error;
+    }
+
     // The pixel at the middle and near two corners: one colour when the
     // effect covered the screen with it.
     std::vector<Pixel> screenSamples() const

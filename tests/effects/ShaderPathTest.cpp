@@ -8,10 +8,12 @@
 #include "ShaderArchive.h"
 #include "ShaderHarness.h"
 #include "render/InternalTexture.h"
+#include "support/TempDir.h"
 #include "render/TextureLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -493,6 +495,21 @@ TEST(ShaderDitherTest, OrderedDitherMatchesTheBayerMatrix)
             mismatches += frame[(static_cast<size_t>(y) * 640 + x) * 4] != (white ? 255 : 0);
         }
     EXPECT_EQ(mismatches, 0);
+}
+
+// --- The example demo ------------------------------------------------------
+
+// The example demo's programs compile and draw on this path: every quarter
+// second of its filter, noise and dither part leaves no GL error and lights
+// the screen.
+TEST(ShaderExampleTest, TheExampleDemosProgramsDraw)
+{
+    ShaderHarness h(TestSupport::TempDir::readFile(EXAMPLE_DEMO), 640, 480, "demo.ppz");
+    for (float time = 12.125f; time < 24.0f; time += 0.25f) {
+        EXPECT_EQ(h.frameError(time), GLenum(GL_NO_ERROR)) << time;
+        const std::vector<uint8_t> frame = h.pixels();
+        EXPECT_TRUE(std::any_of(frame.begin(), frame.end(), [](uint8_t b) { return b > 32 && b < 255; })) << time;
+    }
 }
 
 // --- Without a renderer ----------------------------------------------------

@@ -263,12 +263,7 @@ void make(const std::string& musicPath, const std::string& fontPath, const std::
     demo.addRenderTarget("board", 512, 512);
     demo.addRenderTarget("scene", 512, 512);
     demo.addInternalTexture("copy", 256, 256);
-    demo.addPicture("waves.png", waves(128));
-    demo.addPicture("grain.png", grain(64));
-    demo.addPicture("bayer.png", bayer());
-    demo.addPicture("thresholds.png", noiseThresholds(64));
-    demo.addPicture("halftone.png", halftone(32));
-    demo.addPicture("palette.png", palette(20, 24, 60, 255, 236, 200));
+    addPatterns(demo);
     addPrograms(demo);
     demo.setTrack(show());
     demo.writeCompressed(outPath);

@@ -157,4 +157,14 @@ void addPrograms(DemoBuilder& demo)
         "}\n");
 }
 
+void addPatterns(DemoBuilder& demo)
+{
+    demo.addPicture("waves.png", waves(128));
+    demo.addPicture("grain.png", grain(64));
+    demo.addPicture("bayer.png", bayer());
+    demo.addPicture("thresholds.png", noiseThresholds(64));
+    demo.addPicture("halftone.png", halftone(32));
+    demo.addPicture("palette.png", palette(20, 24, 60, 255, 236, 200));
+}
+
 } // namespace Example

@@ -13,5 +13,10 @@ inline constexpr const char* kEmboss = "emboss.glsl";
 inline constexpr const char* kScreenBlend = "screen.glsl";
 
 void addPrograms(DemoBuilder& demo);
+// The pictures those programs read besides the one they filter: "waves.png"
+// (a displacement map), "grain.png" (noise), the dither thresholds
+// "bayer.png", "thresholds.png" and "halftone.png", and "palette.png" (the
+// two colours of a dither).
+void addPatterns(DemoBuilder& demo);
 
 } // namespace Example

@@ -3,9 +3,15 @@
 // textured quads as that second's frames draw, with nothing else; and the
 // time from opening the window to the first frame of the show.
 //   demo_frames <demo.ppz> [benchmark options]
-#include "effects/ImageEffect.h"
-#include "effects/TextEffect.h"
+#include "effects/BlendEffect.h"
+#include "effects/DisplacementEffect.h"
+#include "effects/DitherEffect.h"
 #include "effects/DrawMode.h"
+#include "effects/FilterEffect.h"
+#include "effects/ImageEffect.h"
+#include "effects/NoiseEffect.h"
+#include "effects/ScreenFilterEffect.h"
+#include "effects/TextEffect.h"
 #include "render/TextureLibrary.h"
 #include "support/TempDir.h"
 #include "support/TrackHarness.h"
@@ -30,12 +36,22 @@ std::unique_ptr<TestSupport::TrackHarness> harness;
 int busiestSecond = -1;
 int quadsPerFrame = 0;
 
-// The quads a frame at the time draws: one per draw of each active image
-// and text effect (two for the two-draw modes).
+// Whether the node draws one quad per draw: the image, text, shader filter,
+// noise and dither effects.
+bool drawsQuad(const EFX::Node& node)
+{
+    return dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node) ||
+           dynamic_cast<const EFX::ScreenFilterEffect*>(&node) || dynamic_cast<const EFX::DisplacementEffect*>(&node) ||
+           dynamic_cast<const EFX::FilterEffect*>(&node) || dynamic_cast<const EFX::BlendEffect*>(&node) ||
+           dynamic_cast<const EFX::NoiseEffect*>(&node) || dynamic_cast<const EFX::DitherEffect*>(&node);
+}
+
+// The quads a frame at the time draws: one per draw of each active effect
+// that draws a quad (two for the two-draw modes).
 int quadsAt(const EFX::Node& node, float time)
 {
     int quads = 0;
-    if (dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node))
+    if (drawsQuad(node))
         quads += EFX::drawModeNeedsPasses(node.getDrawMode()) ? 2 : 1;
     for (const auto& child : node.getChildren()) {
         const auto* c = dynamic_cast<const EFX::Node*>(child.get());

@@ -18,6 +18,9 @@
 #include "render/RendResource.h"
 #include "render/TextureImage.h"
 #include "render/TextureLibrary.h"
+#include "scene/MeshLibrary.h"
+#include "scene/MeshResource.h"
+#include "scene/SceneCreators.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -74,6 +77,7 @@ DemoBuilder::DemoBuilder() : archive(new Core::PPCFormat)
 {
     Core::registerCoreCreators();
     Math::registerCreators();
+    SG::registerCreators();
     EFX::registerCreators();
     Rend::registerCreators();
 }
@@ -82,6 +86,7 @@ DemoBuilder::~DemoBuilder()
 {
     Rend::TextureLibrary::destroy();
     Img::ImageManager::destroy();
+    SG::MeshLibrary::instance().clear();
 }
 
 void DemoBuilder::addPicture(const std::string& name, const Picture& picture)
@@ -125,6 +130,18 @@ void DemoBuilder::addFont(const std::string& name, const std::string& fileBytes,
     font->setName(name);
     font->setData(fileBytes.data(), static_cast<uint32_t>(fileBytes.size()));
     archive->addEntry(font);
+}
+
+void DemoBuilder::addMesh(const std::string& name, const std::string& fileBytes, uint16_t flags)
+{
+    Ref<SG::MeshResource> resource(new SG::MeshResource);
+    resource->setName(name);
+    resource->setData(fileBytes.data(), static_cast<uint32_t>(fileBytes.size()));
+    const Ref<SG::Mesh> mesh = SG::MeshLibrary::instance().load(*resource);
+    if (!mesh)
+        throw std::runtime_error("mesh " + name + " does not load");
+    mesh->setFlags(flags);
+    archive->addEntry(resource);
 }
 
 void DemoBuilder::addGLSLProgram(const std::string& name, const std::string& text)

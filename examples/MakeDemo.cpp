@@ -1,13 +1,18 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
-// font, a piece of music, GPU programs written for it, and a twenty-four
-// second track that shows every effect built so far, as a gzip-compressed
-// archive.
+// font, a piece of music, two meshes (a torus in the own format and a
+// LightWave globe mapped by a spherical projection), GPU programs written for
+// it, and a twenty-eight second track that shows every effect built so far,
+// as a gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "DemoBuilder.h"
+#include "MeshFiles.h"
 #include "Parameters.h"
 #include "Programs.h"
 #include "effects/BlendEffect.h"
+#include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/CreationQuadsEffect.h"
+#include "effects/CreationRaysEffect.h"
 #include "effects/DisplacementEffect.h"
 #include "effects/DitherEffect.h"
 #include "effects/FilterEffect.h"
@@ -32,7 +37,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 24.0f; // seconds, as long as the music
+const float kLength = 28.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -190,10 +195,55 @@ Ref<EFX::Sequence> blendNoiseDither(float start)
     return node;
 }
 
+// Over four seconds from `start`: the board cut into blocks that fly apart
+// and close again, a burst of rays from the centre, and the ring breaking
+// into squares along an emitter that runs round it.
+Ref<EFX::Sequence> generative(float start)
+{
+    const float end = start + 4.0f;
+    auto section = sequence("generative", start, end);
+    auto grid = timed<EFX::BlocksEffect>(start, end);
+    setString(*grid, "Texture", "tiles.png");
+    setInteger(*grid, "Rows", 12);
+    setInteger(*grid, "Cols", 16);
+    setFloat(*grid, "Distance", 0.5f);
+    setFloat(*grid, "Angle", 180.0f);
+    setFloat(*grid, "Randomness", 0.6f);
+    setFloat(*grid, "Outline", 1.5f);
+    keyframes(*grid, "Closure", {{start, 0.0f}, {start + 2.0f, 1.0f}, {end, 0.0f}});
+    setChoice(*grid, "DrawMode", "src");
+    section->addChild(grid);
+
+    auto rays = timed<EFX::CreationRaysEffect>(start, end - 0.5f);
+    setString(*rays, "Texture", "sky.png");
+    setFloat(*rays, "Frequency", 80.0f);
+    setFloat(*rays, "Size", 0.15f);
+    setFloat(*rays, "Radius", 1.0f);
+    setFloat(*rays, "Duration", 0.8f);
+    setFloat(*rays, "LineSize", 3.0f);
+    setFloat(*rays, "Randomness", 0.1f);
+    setChoice(*rays, "DrawMode", "additive");
+    section->addChild(rays);
+
+    auto squares = timed<EFX::CreationQuadsEffect>(start + 0.5f, end);
+    setString(*squares, "Texture", "ring.png");
+    animate<Core::Vector2Variable>(*squares, "Position", "0.35 * sin(time * 3)", 0);
+    animate<Core::Vector2Variable>(*squares, "Position", "0.35 * cos(time * 3)", 1);
+    setFloat(*squares, "Frequency", 60.0f);
+    setFloat(*squares, "Size", 0.08f);
+    setFloat(*squares, "Radius", 0.5f);
+    setFloat(*squares, "Duration", 1.2f);
+    setFloat(*squares, "Randomness", 0.05f);
+    setChoice(*squares, "DrawMode", "additive");
+    section->addChild(squares);
+    section->addChild(text("rays, squares and blocks", start, end, 440.0f, 1.0f));
+    return section;
+}
+
 // A sky behind everything; then a turning ring under the title; a spinning
 // board drawn into a render target and shown turning the other way; the
-// frame copied into a texture and drawn back in four draw modes; last, the
-// shader filters, noise and dithers.
+// frame copied into a texture and drawn back in four draw modes; the
+// generative effects; last, the shader filters, noise and dithers.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -247,8 +297,9 @@ Ref<EFX::Track> show()
     }
     copies->addChild(text("copies and draw modes", 8.0f, 12.0f, 240.0f, 1.0f));
     track->addChild(copies);
-    track->addChild(filters(12.0f));
-    track->addChild(blendNoiseDither(18.0f));
+    track->addChild(generative(12.0f));
+    track->addChild(filters(16.0f));
+    track->addChild(blendNoiseDither(22.0f));
     return track;
 }
 
@@ -263,6 +314,10 @@ void make(const std::string& musicPath, const std::string& fontPath, const std::
     demo.addRenderTarget("board", 512, 512);
     demo.addRenderTarget("scene", 512, 512);
     demo.addInternalTexture("copy", 256, 256);
+    // Normals, texture coordinates, buffers made at the first draw.
+    const uint16_t meshFlags = 0x0B;
+    demo.addMesh("torus.msh", mshFile(torus(1.0f, 0.35f, 48, 24, "tiles")), meshFlags);
+    demo.addMesh("globe.lwo", lwoSphere(24, 48, "sky", "", 2), meshFlags);
     addPatterns(demo);
     addPrograms(demo);
     demo.setTrack(show());

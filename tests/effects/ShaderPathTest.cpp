@@ -505,11 +505,21 @@ TEST(ShaderDitherTest, OrderedDitherMatchesTheBayerMatrix)
 TEST(ShaderExampleTest, TheExampleDemosProgramsDraw)
 {
     ShaderHarness h(TestSupport::TempDir::readFile(EXAMPLE_DEMO), 640, 480, "demo.ppz");
-    for (float time = 12.125f; time < 24.0f; time += 0.25f) {
-        EXPECT_EQ(h.frameError(time), GLenum(GL_NO_ERROR)) << time;
-        const std::vector<uint8_t> frame = h.pixels();
-        EXPECT_TRUE(std::any_of(frame.begin(), frame.end(), [](uint8_t b) { return b > 32 && b < 255; })) << time;
+    int sections = 0;
+    for (const auto& child : h.getTrack()->getChildren()) {
+        const auto& section = dynamic_cast<const EFX::Node&>(*child);
+        if (section.getName() != "shader filters" && section.getName() != "blend, noise and dither")
+            continue;
+        ++sections;
+        for (float time = section.getInterval().getStart() + 0.125f; time < section.getInterval().getEnd();
+             time += 0.25f) {
+            EXPECT_EQ(h.frameError(time), GLenum(GL_NO_ERROR)) << time;
+            const std::vector<uint8_t> frame = h.pixels();
+            EXPECT_TRUE(std::any_of(frame.begin(), frame.end(), [](uint8_t b) { return b > 32 && b < 255; }))
+                << time;
+        }
     }
+    EXPECT_EQ(sections, 2);
 }
 
 // --- Without a renderer ----------------------------------------------------

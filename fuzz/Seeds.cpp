@@ -240,6 +240,7 @@ std::string sampleDithers()
         setChoice(*dither, "Dither", mode);
     }
     return show.bytes();
+}
 
 // The generative effects active at the track's start, with values at their
 // edges: line widths of 0, a huge randomness, a duration below the floor, a

@@ -17,6 +17,9 @@
 
 namespace EFX {
 
+// The default of the effects' "Color" variables.
+inline const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
 // "DrawMode" re-prepares the effect when it is set; third flag byte 0.
 inline void notifyOnDrawMode(Node& effect)
 {

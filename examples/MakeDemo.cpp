@@ -1,22 +1,31 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
 // font, a piece of music, two meshes (a torus in the own format and a
 // LightWave globe mapped by a spherical projection) and a scene made of them,
-// and a twenty-second track that shows every effect built so far, as a
-// gzip-compressed archive.
+// GPU programs written for it, and a thirty-two second track that shows every
+// effect built so far, as a gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "DemoBuilder.h"
 #include "MeshFiles.h"
 #include "Parameters.h"
+#include "Programs.h"
 #include "Scenes.h"
+#include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
 #include "effects/CreationQuadsEffect.h"
 #include "effects/CreationRaysEffect.h"
+#include "effects/DisplacementEffect.h"
+#include "effects/DitherEffect.h"
+#include "effects/FilterEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/NoiseEffect.h"
+#include "effects/PixelateEffect.h"
+#include "effects/PosterizeEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
+#include "effects/TonemappingEffect.h"
 #include "effects/TunnelEffect.h"
 
 #include <cstdio>
@@ -31,7 +40,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 20.0f; // seconds, as long as the music
+const float kLength = 32.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -82,6 +91,110 @@ Ref<EFX::Sequence> sequence(const std::string& name, float start, float end)
 {
     auto node = timed<EFX::Sequence>(start, end);
     node->setName(name);
+    return node;
+}
+
+// The sky and a turning ring drawn into the render target "scene", which the
+// shader effects then filter: a target's picture reaches them the right way up.
+void drawScene(EFX::Node& parent, float start, float end)
+{
+    parent.addChild(target("scene", "color, depth", start, end));
+    auto sky = image("sky.png", start, end, 0, "src");
+    setInteger(*sky, "Width", 640);
+    setInteger(*sky, "Height", 480);
+    parent.addChild(sky);
+    auto ring = image("ring.png", start, end, 360, "additive");
+    animate<Core::FloatVariable>(*ring, "Angle", "time * 40");
+    parent.addChild(ring);
+    parent.addChild(target("screen", "(none)", start, end));
+}
+
+// A shader effect of kind T over a picture, named by its "Texture".
+template <class T>
+Ref<T> filtered(const std::string& texture, float start, float end)
+{
+    auto effect = timed<T>(start, end);
+    setString(*effect, "Texture", texture);
+    setChoice(*effect, "DrawMode", "src");
+    return effect;
+}
+
+// The scene through tone mapping with a rising exposure, pixels that shrink,
+// colours in fewer and fewer steps, and ripples of a displacement map.
+Ref<EFX::Sequence> filters(float start)
+{
+    auto node = sequence("shader filters", start, start + 6.0f);
+    drawScene(*node, start, start + 6.0f);
+    auto tone = filtered<EFX::TonemappingEffect>("scene", start, start + 1.5f);
+    for (size_t channel = 0; channel < 3; ++channel)
+        animate<Core::Vector4Variable>(*tone, "Color", "(time - " + std::to_string(start) + ") * 0.8", channel);
+    node->addChild(tone);
+    auto pixels = filtered<EFX::PixelateEffect>("scene", start + 1.5f, start + 3.0f);
+    keyframes(*pixels, "PixelateSize", {{start + 1.5f, 48.0f}, {start + 3.0f, 2.0f}});
+    node->addChild(pixels);
+    auto steps = filtered<EFX::PosterizeEffect>("scene", start + 3.0f, start + 4.5f);
+    keyframes(*steps, "PosterizeLevel", {{start + 3.0f, 12.0f}, {start + 4.5f, 2.0f}});
+    node->addChild(steps);
+    auto ripple = filtered<EFX::DisplacementEffect>("scene", start + 4.5f, start + 6.0f);
+    setString(*ripple, "Displacement Map", "waves.png");
+    setVector2(*ripple, "Displacement Scale", 40.0f, 40.0f);
+    animate<Core::Vector2Variable>(*ripple, "Offset", "time * 60", 0);
+    node->addChild(ripple);
+    const char* names[] = {"tone mapping", "pixelate", "posterize", "displacement"};
+    for (int i = 0; i < 4; ++i)
+        node->addChild(text(names[i], start + 1.5f * static_cast<float>(i), start + 1.5f * static_cast<float>(i + 1), 440.0f, 1.0f));
+    return node;
+}
+
+// The scene and the board blended by a program, with an embossed board
+// swinging in the middle; then film grain over the scene; then the four
+// dithers of the scene.
+Ref<EFX::Sequence> blendNoiseDither(float start)
+{
+    auto node = sequence("blend, noise and dither", start, start + 6.0f);
+    drawScene(*node, start, start + 6.0f);
+    auto blend = timed<EFX::BlendEffect>(start, start + 1.5f);
+    setString(*blend, "Base", "scene");
+    setString(*blend, "Decal", "tiles.png");
+    setString(*blend, "Blender", kScreenBlend);
+    setChoice(*blend, "DrawMode", "src");
+    node->addChild(blend);
+    auto emboss = filtered<EFX::FilterEffect>("tiles.png", start, start + 1.5f);
+    setString(*emboss, "Filter", kEmboss);
+    setInteger(*emboss, "Rect. Width", 320);
+    setInteger(*emboss, "Rect. Height", 240);
+    animate<Core::Vector2Variable>(*emboss, "Position", "sin(time * 2) * 120", 0);
+    node->addChild(emboss);
+    node->addChild(text("blend and filter", start, start + 1.5f, 440.0f, 1.0f));
+
+    node->addChild(filtered<EFX::TonemappingEffect>("scene", start + 1.5f, start + 3.0f));
+    auto grain = timed<EFX::NoiseEffect>(start + 1.5f, start + 3.0f);
+    setString(*grain, "Noise", "grain.png");
+    setVector4(*grain, "Color", 1.0f, 1.0f, 1.0f, 0.35f);
+    animate<Core::Vector2Variable>(*grain, "Offset", "floor(time * 24) * 37", 0);
+    animate<Core::Vector2Variable>(*grain, "Offset", "floor(time * 24) * 11", 1);
+    setChoice(*grain, "DrawMode", "src");
+    node->addChild(grain);
+    node->addChild(text("noise", start + 1.5f, start + 3.0f, 440.0f, 1.0f));
+
+    const struct {
+        const char* mode;
+        const char* pattern1;
+        const char* name;
+    } dithers[] = {{"Average", "", "average dither"}, {"Ordered", "bayer.png", "ordered dither"},
+        {"Random", "thresholds.png", "random dither"}, {"AWP", "halftone.png", "halftone dither"}};
+    float at = start + 3.0f;
+    for (const auto& d : dithers) {
+        auto dither = filtered<EFX::DitherEffect>("scene", at, at + 0.75f);
+        setString(*dither, "Pattern 1", d.pattern1);
+        setString(*dither, "Pattern 2", "palette.png");
+        setFloat(*dither, "Treshold", 0.5f);
+        setVector4(*dither, "Color", 1.0f, 0.9f, 0.7f, 1.0f);
+        setChoice(*dither, "Dither", d.mode);
+        node->addChild(dither);
+        node->addChild(text(d.name, at, at + 0.75f, 440.0f, 1.0f));
+        at += 0.75f;
+    }
     return node;
 }
 
@@ -171,7 +284,8 @@ Ref<EFX::Sequence> flight(float start)
 // A sky behind everything; then a turning ring under the title; a spinning
 // board drawn into a render target and shown turning the other way; the
 // frame copied into a texture and drawn back in four draw modes; the
-// generative effects; last, the tunnel and the tentacle.
+// generative effects; the tunnel and the tentacle; last, the shader filters,
+// noise and dithers.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -227,6 +341,8 @@ Ref<EFX::Track> show()
     track->addChild(copies);
     track->addChild(generative(12.0f));
     track->addChild(flight(16.0f));
+    track->addChild(filters(20.0f));
+    track->addChild(blendNoiseDither(26.0f));
     return track;
 }
 
@@ -239,12 +355,15 @@ void make(const std::string& musicPath, const std::string& fontPath, const std::
     demo.addPicture("ring.png", ring(256));
     demo.addPicture("tiles.png", tiles(256, 8));
     demo.addRenderTarget("board", 512, 512);
+    demo.addRenderTarget("scene", 512, 512);
     demo.addInternalTexture("copy", 256, 256);
     // Normals, texture coordinates, buffers made at the first draw.
     const uint16_t meshFlags = 0x0B;
     demo.addMesh("torus.msh", mshFile(torus(1.0f, 0.35f, 48, 24, "tiles")), meshFlags);
     demo.addMesh("globe.lwo", lwoSphere(24, 48, "sky", "", 2), meshFlags);
     demo.addScene(world());
+    addPatterns(demo);
+    addPrograms(demo);
     demo.setTrack(show());
     demo.writeCompressed(outPath);
 }

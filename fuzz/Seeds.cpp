@@ -10,14 +10,22 @@
 #include "examples/MeshFiles.h"
 #include "examples/Parameters.h"
 #include "examples/Scenes.h"
+#include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
 #include "effects/CreationQuadsEffect.h"
 #include "effects/CreationRaysEffect.h"
+#include "effects/DisplacementEffect.h"
+#include "effects/DitherEffect.h"
+#include "effects/FilterEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/NoiseEffect.h"
+#include "effects/PixelateEffect.h"
+#include "effects/PosterizeEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
+#include "effects/TonemappingEffect.h"
 #include "effects/TunnelEffect.h"
 #include "fuzz/Entries.h"
 #include "scene/Camera.h"
@@ -34,6 +42,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -139,6 +148,111 @@ std::string sampleShow()
     track->addChild(words);
     demo.setTrack(track);
     return demo.bytes();
+}
+
+// Small GLSL and ARB programs under the stems, each sampling its picture
+// and taking its colour.
+void addSmallPrograms(Example::DemoBuilder& demo, std::initializer_list<const char*> stems)
+{
+    const std::string glsl = "#vertexprogram\nvoid main() { gl_Position = ftransform(); gl_TexCoord[0] = gl_MultiTexCoord0; }\n"
+                             "#fragmentprogram\nuniform sampler2D Texture;\nuniform vec4 Color;\n"
+                             "void main() { gl_FragColor = texture2D(Texture, gl_TexCoord[0].st) * Color; }\n";
+    const std::string arb = "!!ARBfp1.0\nTEMP c;\nTEX c, fragment.texcoord[0], texture[0], 2D;\n"
+                            "MUL result.color, c, program.local[0];\nEND\n";
+    for (const char* stem : stems) {
+        demo.addGLSLProgram(std::string(stem) + ".glsl", glsl);
+        demo.addFragmentProgram(std::string(stem) + ".fp", arb);
+    }
+}
+
+// A frame copied into a texture, then effects drawn from it and from pictures.
+struct ShaderShow {
+    Example::DemoBuilder demo;
+    Core::Ref<EFX::Track> track = timed<EFX::Track>(0.0f, 1.0f);
+
+    ShaderShow()
+    {
+        demo.addPicture("tiles.png", Example::tiles(16, 4));
+        demo.addPicture("bayer.png", Example::bayer());
+        demo.addInternalTexture("copy", 16, 16);
+        auto copy = timed<EFX::CopyTextureEffect>(0.0f, 1.0f);
+        Example::setString(*copy, "Destination", "copy");
+        track->addChild(copy);
+    }
+
+    // An effect of kind T active from the start on the texture.
+    template <class T>
+    Core::Ref<T> add(const char* texture)
+    {
+        auto effect = timed<T>(0.0f, 1.0f);
+        Example::setString(*effect, "Texture", texture);
+        track->addChild(effect);
+        return effect;
+    }
+
+    std::string bytes()
+    {
+        demo.setTrack(track);
+        return demo.bytes();
+    }
+};
+
+// Every shader effect and the noise active at the start, with programs under
+// their stems (GLSL and ARB), a named filter and blender, and sizes, levels
+// and draw modes at their edges.
+std::string sampleShaders()
+{
+    using namespace Example;
+    ShaderShow show;
+    addSmallPrograms(show.demo, {"tonemapping", "pixelate", "posterize", "displacement", "dither_ordered"});
+    show.demo.addGLSLProgram("emboss.glsl", "#vertexprogram\nvoid main() { gl_Position = ftransform(); }\n"
+                                            "#fragmentprogram\nuniform vec2 TexelSize;\n"
+                                            "void main() { gl_FragColor = vec4(TexelSize, 0.0, 1.0); }\n");
+    show.demo.addGLSLProgram("screen.glsl", "#vertexprogram\nvoid main() { gl_Position = ftransform(); }\n"
+                                            "#fragmentprogram\nuniform sampler2D Texture0;\nuniform sampler2D Texture1;\n"
+                                            "void main() { gl_FragColor = texture2D(Texture0, vec2(0.5)) + "
+                                            "texture2D(Texture1, vec2(0.5)); }\n");
+    show.add<EFX::TonemappingEffect>("copy");
+    setFloat(*show.add<EFX::PixelateEffect>("tiles.png"), "PixelateSize", 0.0f);
+    auto posterize = show.add<EFX::PosterizeEffect>("copy");
+    setFloat(*posterize, "PosterizeLevel", -3.0f);
+    setChoice(*posterize, "DrawMode", "screen");
+    auto displacement = show.add<EFX::DisplacementEffect>("tiles.png");
+    setString(*displacement, "Displacement Map", "copy");
+    setFloat(*displacement, "Width", 0.0f);
+    auto filter = show.add<EFX::FilterEffect>("copy");
+    setString(*filter, "Filter", "emboss.glsl");
+    setFloat(*filter, "Height", 0.0f);
+    setInteger(*filter, "Rect. Width", -101);
+    auto blend = timed<EFX::BlendEffect>(0.0f, 1.0f);
+    setString(*blend, "Base", "copy");
+    setString(*blend, "Decal", "copy");
+    setString(*blend, "Blender", "screen.glsl");
+    show.track->addChild(blend);
+    auto noise = timed<EFX::NoiseEffect>(0.0f, 1.0f);
+    setString(*noise, "Noise", "copy");
+    setVector2(*noise, "Offset", 3.0f, -7.0f);
+    show.track->addChild(noise);
+    auto dither = show.add<EFX::DitherEffect>("copy");
+    setString(*dither, "Pattern 1", "bayer.png");
+    setChoice(*dither, "Dither", "Ordered");
+    return show.bytes();
+}
+
+// The four dithers active at the start, with programs under their stems.
+std::string sampleDithers()
+{
+    using namespace Example;
+    ShaderShow show;
+    addSmallPrograms(show.demo, {"dither_average", "dither_ordered", "dither_random", "dither_awp"});
+    for (const char* mode : {"Average", "Ordered", "Random", "AWP"}) {
+        auto dither = show.add<EFX::DitherEffect>("copy");
+        setString(*dither, "Pattern 1", "bayer.png");
+        setString(*dither, "Pattern 2", "tiles.png");
+        setFloat(*dither, "Treshold", -1.0f);
+        setChoice(*dither, "Dither", mode);
+    }
+    return show.bytes();
 }
 
 // A tunnel and two tentacles active at the track's start on a small
@@ -377,6 +491,8 @@ int main(int argc, char** argv)
     };
     save(root / "show", "small.ppc", sampleShow());
     save(root / "show", "programs.ppc", samplePrograms());
+    save(root / "show", "shaders.ppc", sampleShaders());
+    save(root / "show", "dithers.ppc", sampleDithers());
     save(root / "show", "tunnel-tentacle.ppc", sampleTunnelAndTentacle());
     save(root / "show", "generative.ppc", sampleGenerative());
     save(root / "show", "meshes.ppc", sampleMeshes());

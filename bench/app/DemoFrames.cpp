@@ -5,13 +5,19 @@
 // tentacles' joints as they stand, with nothing else; and the time from
 // opening the window to the first frame of the show.
 //   demo_frames <demo.ppz> [benchmark options]
+#include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
 #include "effects/CreationQuadsEffect.h"
+#include "effects/DisplacementEffect.h"
+#include "effects/DitherEffect.h"
+#include "effects/DrawMode.h"
+#include "effects/FilterEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/NoiseEffect.h"
+#include "effects/ScreenFilterEffect.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TunnelEffect.h"
-#include "effects/DrawMode.h"
 #include "render/TextureLibrary.h"
 #include "support/TempDir.h"
 #include "support/TrackHarness.h"
@@ -38,8 +44,18 @@ std::string demo;
 std::unique_ptr<TestSupport::TrackHarness> harness;
 int busiestSecond = -1;
 
-// The quads a frame draws: one full-screen quad per draw of each active image
-// and text effect (two for the two-draw modes), and per draw each live
+// Whether the node draws one full-screen quad per draw: the image, text,
+// shader filter, noise and dither effects.
+bool drawsFullScreenQuad(const EFX::Node& node)
+{
+    return dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node) ||
+           dynamic_cast<const EFX::ScreenFilterEffect*>(&node) || dynamic_cast<const EFX::DisplacementEffect*>(&node) ||
+           dynamic_cast<const EFX::FilterEffect*>(&node) || dynamic_cast<const EFX::BlendEffect*>(&node) ||
+           dynamic_cast<const EFX::NoiseEffect*>(&node) || dynamic_cast<const EFX::DitherEffect*>(&node);
+}
+
+// The quads a frame draws: one full-screen quad per draw of each active
+// effect that draws one (two for the two-draw modes), and per draw each live
 // square and each block, with their total area in screens.
 struct FrameQuads {
     int fullScreen = 0;
@@ -53,7 +69,7 @@ FrameQuads quadsPerFrame;
 void countQuads(const EFX::Node& node, float time, FrameQuads& quads)
 {
     const int draws = EFX::drawModeNeedsPasses(node.getDrawMode()) ? 2 : 1;
-    if (dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node))
+    if (drawsFullScreenQuad(node))
         quads.fullScreen += draws;
     if (const auto* squares = dynamic_cast<const EFX::CreationQuadsEffect*>(&node)) {
         for (const auto& q : squares->getQuads())

@@ -7,10 +7,14 @@
 #include "scene/Clone.h"
 #include "scene/FieldOfViewController.h"
 #include "scene/Group.h"
+#include "scene/IKController.h"
 #include "scene/Light.h"
 #include "scene/Mesh.h"
 #include "scene/MeshResource.h"
 #include "scene/Model.h"
+#include "scene/ParticleEmitters.h"
+#include "scene/ParticleOperators.h"
+#include "scene/Particles.h"
 #include "scene/Scene.h"
 #include "scene/SceneResource.h"
 #include "scene/Switch.h"
@@ -26,6 +30,7 @@ void registerCreators()
     registry.registerClass<Clone>("Clone");
     registry.registerClass<PerspectiveCamera>("PerspectiveCamera");
     registry.registerClass<OrthographicCamera>("OrthographicCamera");
+    registry.registerClass<Particles>("Particles");
     registry.registerClass<Mesh>("Mesh");
     registry.registerClass<Model>("Model");
     registry.registerClass<DirectionalLight>("DirectionalLight");
@@ -34,11 +39,27 @@ void registerCreators()
     registry.registerClass<ProjectiveLight>("ProjectiveLight");
     registry.registerClass<Switch>("Switch");
     registry.registerClass<Group>("Group");
+    registry.registerClass<IKController>("IKController");
+    registry.registerClass<IKGoal>("IKGoal");
+    registry.registerClass<IKJoint>("IKJoint");
     registry.registerClass<FieldOfViewController>("FieldOfViewController");
     registry.registerClass<TransformController>("TransformController");
     registry.registerClass<Scene>("Scene");
     registry.registerClass<SceneResource>("SceneResource");
     registry.registerClass<MeshResource>("MeshResource");
+    registry.registerClass<RadialForce>("RadialForce");
+    registry.registerClass<ReflectionPlane>("ReflectionPlane");
+    registry.registerClass<ReflectionSphere>("ReflectionSphere");
+    registry.registerClass<ReflectionMesh>("ReflectionMesh");
+    registry.registerClass<Force>("Force");
+    registry.registerClass<ForceToVelocity>("ForceToVelocity");
+    registry.registerClass<BubbleEmitter>("BubbleEmitter");
+    registry.registerClass<FireEmitter>("FireEmitter");
+    registry.registerClass<NewtonEmitter>("NewtonEmitter");
+    registry.registerClass<RainEmitter>("RainEmitter");
+    registry.registerClass<SmokeEmitter>("SmokeEmitter");
+    registry.registerClass<SphereEmitter>("SphereEmitter");
+    registry.registerClass<BrownianEmitter>("BrownianEmitter");
 }
 
 } // namespace SG

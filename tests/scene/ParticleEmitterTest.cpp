@@ -443,11 +443,10 @@ TEST_F(ParticleEmitterTest, FirstParticleFollowsTheOrderOfDraws)
 // the three bytes after the unused byte.
 std::string emitterRecord(const std::string& className, const std::string& name, uint32_t reserved, uint8_t padding)
 {
-    ByteWriter w;
-    w.u32(reserved).f32(4.5f).f32(8.25f).i32(0x0C0C0C03).u8(0x5A).u8(padding).u8(padding).u8(padding);
-    for (float v = 20.0f; v < 124.0f; v += 4.0f)
-        w.f32(v + 0.5f); // each field holds its offset plus 0.5
-    return node(className, {.name = name}, w.data());
+    std::array<float, 26> rest;
+    for (size_t k = 0; k < rest.size(); ++k)
+        rest[k] = 20.0f + 4.0f * k + 0.5f; // each field holds its offset plus 0.5
+    return node(className, {.name = name}, emitterBlock(4.5f, 8.25f, 0x0C0C0C03, rest, reserved, 0x5A, padding));
 }
 
 TEST_F(ParticleEmitterTest, ParameterBlockIsReadAndWrittenFieldByField)

@@ -8,8 +8,11 @@
 #include "scene/NodeLinks.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace SG {
 
@@ -27,13 +30,25 @@ struct Box {
     }
 };
 
-// Greater depth first; a depth that is not a number after every other, so
-// that the order stays strict and weak whatever the positions hold.
-bool fartherFirst(float a, float b)
+// A key whose ascending order is the order of depths from the greatest
+// down, with every depth that is not a number after all others.
+uint32_t farthestFirstKey(float depth)
 {
-    if (std::isnan(a))
-        return false;
-    return std::isnan(b) || a > b;
+    if (std::isnan(depth))
+        return 0xFFFFFFFFu;
+    const auto bits = std::bit_cast<uint32_t>(depth);
+    // Ascending order of the floats as unsigned numbers, then reversed.
+    const uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+    return ~ascending;
+}
+
+// The sort key in four digits of 8 bits.
+constexpr int kDigits = 4;
+constexpr size_t kRadix = 256;
+
+size_t digit(uint32_t key, int d)
+{
+    return (key >> (8 * d)) & (kRadix - 1);
 }
 
 } // namespace
@@ -110,11 +125,39 @@ void Particles::render(Rend::Renderer* renderer)
 {
     if (!renderer)
         return;
+    // Each particle's depth and sort key with its index; a radix sort of
+    // those by the key's digits, lowest first (linear in the count), then
+    // one gather of the records in that order. A comparison sort of records
+    // this large would move each of them many times over.
     const Math::Plane& near = renderer->getFrustum().getPlane(4);
-    for (Particle& p : particles)
+    const size_t count = particles.size();
+    std::vector<uint64_t>& keys = sortKeys[0];
+    keys.resize(count);
+    sortKeys[1].resize(count);
+    std::array<std::array<size_t, kRadix>, kDigits> counts{};
+    for (size_t i = 0; i < count; ++i) {
+        Particle& p = particles[i];
         p.depth = near.a * p.position.x + near.b * p.position.y + near.c * p.position.z + near.d;
-    std::sort(particles.begin(), particles.end(),
-        [](const Particle& a, const Particle& b) { return fartherFirst(a.depth, b.depth); });
+        const uint32_t key = farthestFirstKey(p.depth);
+        keys[i] = uint64_t(key) << 32 | i;
+        for (int d = 0; d < kDigits; ++d)
+            ++counts[d][digit(key, d)];
+    }
+    for (int d = 0; d < kDigits; ++d) {
+        std::array<size_t, kRadix>& start = counts[d];
+        if (std::find(start.begin(), start.end(), count) != start.end())
+            continue; // a digit that all keys share
+        size_t sum = 0;
+        for (size_t& c : start)
+            sum += std::exchange(c, sum);
+        for (uint64_t k : keys)
+            sortKeys[1][start[digit(uint32_t(k >> 32), d)]++] = k;
+        keys.swap(sortKeys[1]);
+    }
+    sortedRecords.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        sortedRecords[i] = particles[keys[i] & 0xFFFFFFFFu];
+    particles.swap(sortedRecords);
 }
 
 void Particles::read(std::istream& in)

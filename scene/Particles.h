@@ -11,6 +11,7 @@
 #include "scene/ParticleEmitter.h"
 #include "scene/ParticleOperators.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -79,6 +80,9 @@ private:
     std::vector<Core::Ref<ParticleOperator>> operators;
     std::vector<std::string> operatorNames;
     std::vector<Particle> particles;
+    // The depth sort's keys and sorted copy, kept between frames.
+    std::array<std::vector<uint64_t>, 2> sortKeys;
+    std::vector<Particle> sortedRecords;
     Core::Ref<Rend::Shader> shader;
     Core::Ref<Mesh> mesh;
 };

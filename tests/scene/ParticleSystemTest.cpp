@@ -146,6 +146,8 @@ TEST_F(ParticleSystemTest, RenderSortsFarthestFirstAndNaNLast)
     particles.resize(300);
     for (size_t i = 0; i < particles.size(); ++i)
         particles[i].position = {0.0f, 0.0f, i % 3 == 0 ? kNaN : -static_cast<float>((i * 37) % 101)};
+    particles[1].position.z = -kInfinity;
+    particles[2].position.z = kInfinity;
     system->render(&renderer);
     size_t numbers = 0;
     while (numbers < particles.size() && !std::isnan(particles[numbers].depth))
@@ -155,8 +157,11 @@ TEST_F(ParticleSystemTest, RenderSortsFarthestFirstAndNaNLast)
         EXPECT_TRUE(std::isnan(particles[i].depth)) << i;
     for (size_t i = 1; i < numbers; ++i)
         EXPECT_GE(particles[i - 1].depth, particles[i].depth) << i;
-    EXPECT_EQ(particles.front().depth, 99.0f);
-    EXPECT_EQ(particles.front().position.z, -100.0f);
+    EXPECT_EQ(particles.front().depth, kInfinity);
+    EXPECT_EQ(particles[1].depth, 99.0f);
+    EXPECT_EQ(particles[1].position.z, -100.0f);
+    EXPECT_EQ(particles[numbers - 2].depth, -1.0f);
+    EXPECT_EQ(particles[numbers - 1].depth, -kInfinity);
 
     // Without a renderer nothing is sorted.
     std::swap(particles.front(), particles.back());

@@ -2,7 +2,10 @@
 
 #include "core/CreatorRegistry.h"
 #include "effects/BlendEffect.h"
+#include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/CreationQuadsEffect.h"
+#include "effects/CreationRaysEffect.h"
 #include "effects/DisplacementEffect.h"
 #include "effects/DitherEffect.h"
 #include "effects/FilterEffect.h"
@@ -12,10 +15,12 @@
 #include "effects/PosterizeEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
+#include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TonemappingEffect.h"
 #include "effects/Track.h"
 #include "effects/TrackResource.h"
+#include "effects/TunnelEffect.h"
 
 namespace EFX {
 
@@ -28,7 +33,12 @@ void registerCreators()
     registry.registerClass<TextEffect>("TextEffect");
     registry.registerClass<RenderTargetEffect>("RenderTargetEffect");
     registry.registerClass<CopyTextureEffect>("CopyTextureEffect");
+    registry.registerClass<CreationRaysEffect>("CreationRaysEffect");
+    registry.registerClass<CreationQuadsEffect>("CreationQuadsEffect");
+    registry.registerClass<BlocksEffect>("BlocksEffect");
+    registry.registerClass<TunnelEffect>("TunnelEffect");
     registry.registerClass<TrackResource>("TrackResource");
+    registry.registerClass<TentacleEffect>("TentacleEffect");
     registry.registerClass<DisplacementEffect>("DisplacementEffect");
     registry.registerClass<TonemappingEffect>("TonemappingEffect");
     registry.registerClass<PixelateEffect>("PixelateEffect");

@@ -1,18 +1,23 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
 // font, a piece of music, two meshes (a torus in the own format and a
 // LightWave globe mapped by a spherical projection) and a scene made of them,
-// and a twelve-second track that shows every effect built so far, as a
+// and a twenty-second track that shows every effect built so far, as a
 // gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "DemoBuilder.h"
 #include "MeshFiles.h"
 #include "Parameters.h"
 #include "Scenes.h"
+#include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/CreationQuadsEffect.h"
+#include "effects/CreationRaysEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
+#include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
+#include "effects/TunnelEffect.h"
 
 #include <cstdio>
 #include <fstream>
@@ -26,7 +31,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 12.0f; // seconds, as long as the music
+const float kLength = 20.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -80,9 +85,93 @@ Ref<EFX::Sequence> sequence(const std::string& name, float start, float end)
     return node;
 }
 
+// Over four seconds from `start`: the board cut into blocks that fly apart
+// and close again, a burst of rays from the centre, and the ring breaking
+// into squares along an emitter that runs round it.
+Ref<EFX::Sequence> generative(float start)
+{
+    const float end = start + 4.0f;
+    auto section = sequence("generative", start, end);
+    auto grid = timed<EFX::BlocksEffect>(start, end);
+    setString(*grid, "Texture", "tiles.png");
+    setInteger(*grid, "Rows", 12);
+    setInteger(*grid, "Cols", 16);
+    setFloat(*grid, "Distance", 0.5f);
+    setFloat(*grid, "Angle", 180.0f);
+    setFloat(*grid, "Randomness", 0.6f);
+    setFloat(*grid, "Outline", 1.5f);
+    keyframes(*grid, "Closure", {{start, 0.0f}, {start + 2.0f, 1.0f}, {end, 0.0f}});
+    setChoice(*grid, "DrawMode", "src");
+    section->addChild(grid);
+
+    auto rays = timed<EFX::CreationRaysEffect>(start, end - 0.5f);
+    setString(*rays, "Texture", "sky.png");
+    setFloat(*rays, "Frequency", 80.0f);
+    setFloat(*rays, "Size", 0.15f);
+    setFloat(*rays, "Radius", 1.0f);
+    setFloat(*rays, "Duration", 0.8f);
+    setFloat(*rays, "LineSize", 3.0f);
+    setFloat(*rays, "Randomness", 0.1f);
+    setChoice(*rays, "DrawMode", "additive");
+    section->addChild(rays);
+
+    auto squares = timed<EFX::CreationQuadsEffect>(start + 0.5f, end);
+    setString(*squares, "Texture", "ring.png");
+    animate<Core::Vector2Variable>(*squares, "Position", "0.35 * sin(time * 3)", 0);
+    animate<Core::Vector2Variable>(*squares, "Position", "0.35 * cos(time * 3)", 1);
+    setFloat(*squares, "Frequency", 60.0f);
+    setFloat(*squares, "Size", 0.08f);
+    setFloat(*squares, "Radius", 0.5f);
+    setFloat(*squares, "Duration", 1.2f);
+    setFloat(*squares, "Randomness", 0.05f);
+    setChoice(*squares, "DrawMode", "additive");
+    section->addChild(squares);
+    section->addChild(text("rays, squares and blocks", start, end, 440.0f, 1.0f));
+    return section;
+}
+
+// Over four seconds from `start`: a flight through a rippling tunnel that
+// opens on the sky, and a tentacle reaching for a glowing target that circles
+// the screen.
+Ref<EFX::Sequence> flight(float start)
+{
+    const float end = start + 4.0f;
+    auto section = sequence("tunnel and tentacle", start, end);
+    auto tube = timed<EFX::TunnelEffect>(start, end);
+    setString(*tube, "Texture", "tiles.png");
+    animate<Core::FloatVariable>(*tube, "Param 6", "0 - time * 0.6"); // the walls stream past
+    animate<Core::Vector2Variable>(*tube, "Position", "sin(time * 1.5) * 3", 0);
+    animate<Core::Vector2Variable>(*tube, "Position", "cos(time * 1.1) * 2", 1);
+    animate<Core::FloatVariable>(*tube, "Rotation", "sin(time) * 10");
+    section->addChild(tube);
+
+    const char* targetX = "sin(time * 1.3) * 220";
+    const char* targetY = "cos(time * 0.9) * 150";
+    auto target = image("ring.png", start, end, 60, "additive");
+    animate<Core::Vector2Variable>(*target, "Position", targetX, 0);
+    animate<Core::Vector2Variable>(*target, "Position", targetY, 1);
+    section->addChild(target);
+    auto arm = timed<EFX::TentacleEffect>(start, end);
+    setString(*arm, "Texture", "ring.png");
+    setInteger(*arm, "Num. Joints", 24);
+    setFloat(*arm, "Length", 360.0f);
+    setFloat(*arm, "Start Size", 40.0f);
+    setFloat(*arm, "End Size", 8.0f);
+    setFloat(*arm, "Max. Change", 0.01f);
+    setVector2(*arm, "Position", 320.0f, 470.0f);
+    setFloat(*arm, "Direction", 1.5707964f); // up the screen
+    animate<Core::Vector2Variable>(*arm, "Effector", targetX, 0);
+    animate<Core::Vector2Variable>(*arm, "Effector", targetY, 1);
+    setChoice(*arm, "DrawMode", "additive");
+    section->addChild(arm);
+    section->addChild(text("tunnel and tentacle", start, end, 40.0f, 1.0f));
+    return section;
+}
+
 // A sky behind everything; then a turning ring under the title; a spinning
-// board drawn into a render target and shown turning the other way; last,
-// the frame copied into a texture and drawn back in four draw modes.
+// board drawn into a render target and shown turning the other way; the
+// frame copied into a texture and drawn back in four draw modes; the
+// generative effects; last, the tunnel and the tentacle.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -117,11 +206,11 @@ Ref<EFX::Track> show()
     offscreen->addChild(text("render targets", 4.0f, 8.0f, 440.0f, 1.0f));
     track->addChild(offscreen);
 
-    auto copies = sequence("copies", 8.0f, kLength);
-    auto big = image("ring.png", 8.0f, kLength, 420, "additive");
+    auto copies = sequence("copies", 8.0f, 12.0f);
+    auto big = image("ring.png", 8.0f, 12.0f, 420, "additive");
     animate<Core::FloatVariable>(*big, "Angle", "time * 45");
     copies->addChild(big);
-    auto copy = timed<EFX::CopyTextureEffect>(8.0f, kLength);
+    auto copy = timed<EFX::CopyTextureEffect>(8.0f, 12.0f);
     setString(*copy, "Destination", "copy");
     copies->addChild(copy);
     const struct {
@@ -129,13 +218,15 @@ Ref<EFX::Track> show()
         float x, y;
     } corners[] = {{"screen", 120, 100}, {"multiply", 520, 100}, {"difference", 120, 380}, {"overlay", 520, 380}};
     for (const auto& c : corners) {
-        auto quarter = image("copy", 8.0f, kLength, 200, c.mode);
+        auto quarter = image("copy", 8.0f, 12.0f, 200, c.mode);
         setVector2(*quarter, "Position", c.x, c.y);
         animate<Core::FloatVariable>(*quarter, "Angle", "time * 20");
         copies->addChild(quarter);
     }
-    copies->addChild(text("copies and draw modes", 8.0f, kLength, 240.0f, 1.0f));
+    copies->addChild(text("copies and draw modes", 8.0f, 12.0f, 240.0f, 1.0f));
     track->addChild(copies);
+    track->addChild(generative(12.0f));
+    track->addChild(flight(16.0f));
     return track;
 }
 

@@ -21,7 +21,7 @@ void compressedArchive(const uint8_t* data, size_t size);
 // The bytes as the text of an expression, parsed and evaluated.
 void expression(const uint8_t* data, size_t size);
 // The bytes as the resource "scenes.sg" (after its class name), then every
-// scene it gave updated at a few times.
+// scene it gave updated at a few times, by frames of 1/30 s.
 void scenes(const uint8_t* data, size_t size);
 // The bytes as a mesh resource of the given name, loaded into the mesh
 // library (no GL buffers), with every derivation run on the mesh it gives.

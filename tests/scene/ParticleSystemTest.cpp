@@ -174,11 +174,14 @@ TEST_F(ParticleSystemTest, RenderSortsFarthestFirstAndNaNLast)
 TEST_F(ParticleSystemTest, EmissionStopsAtTheCap)
 {
     Core::Ref<SG::Particles> system(new SG::Particles);
+    // Records without an emitter stand in for the first ones emitted.
+    system->getParticles().resize(SG::Particles::kParticleLimit - 3);
     Core::Ref<SG::NewtonEmitter> newton(new SG::NewtonEmitter);
     newton->getProps().pending = kInfinity;
     system->addEmitter(newton);
     system->update(0.0f);
     ASSERT_EQ(system->getParticles().size(), SG::Particles::kParticleLimit);
+    EXPECT_EQ(system->getParticles().back().emitter, newton.get());
     EXPECT_EQ(newton->getProps().pending, kInfinity);
 
     auto fire = burst(kInfinity);

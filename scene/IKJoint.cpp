@@ -10,26 +10,16 @@ namespace SG {
 
 namespace {
 
-float& component(Math::Vector3& v, int i)
-{
-    return i == 0 ? v.x : i == 1 ? v.y : v.z;
-}
-
-float component(const Math::Vector3& v, int i)
-{
-    return i == 0 ? v.x : i == 1 ? v.y : v.z;
-}
-
 // Scales the step by the axis's factor when that is below 1, then moves
 // component i of `value` by it within the limits; returns the step taken.
 float limitedStep(float step, int i, const IKJoint::Freedom& freedom, Math::Vector3& value)
 {
-    const float factor = component(freedom.stepFactor, i);
+    const float factor = freedom.stepFactor[i];
     if (factor < 1.0f)
         step *= factor;
-    float& current = component(value, i);
-    const float lowest = component(freedom.minimum, i);
-    const float highest = component(freedom.maximum, i);
+    float& current = value[i];
+    const float lowest = freedom.minimum[i];
+    const float highest = freedom.maximum[i];
     const float moved = current + step;
     if (moved <= lowest) {
         step = lowest - current;
@@ -76,7 +66,7 @@ Math::Vector3 IKJoint::getAxis(int i) const
     const Node* node = drivenNode();
     if (!node) {
         Math::Vector3 unit;
-        component(unit, i) = 1.0f;
+        unit[i] = 1.0f;
         return unit;
     }
     const Math::Vector3& r = node->getWorldRotation();

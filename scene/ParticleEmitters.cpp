@@ -46,11 +46,6 @@ void glide(Particle& p, const ParticleEmitterProps& props, float dt)
     p.intensity -= props.intensityDecay * dt;
 }
 
-float& component(Math::Vector3& v, int32_t axis)
-{
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
-
 } // namespace
 
 void ParticleEmitter::initRising(Particle& p)
@@ -174,7 +169,7 @@ Math::Vector3 BrownianEmitter::chooseAxis()
     while (k == lastAxis);
     lastAxis = k;
     Math::Vector3 e;
-    component(e, k) = (Math::random() & 1) ? 1.0f : -1.0f;
+    e[k] = (Math::random() & 1) ? 1.0f : -1.0f;
     return e;
 }
 

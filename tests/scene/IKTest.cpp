@@ -124,7 +124,7 @@ TEST_F(IKTest, JointWithoutSceneParentIsSkipped)
             EXPECT_EQ(error, 3.0f);
             const Vec axis = joint->getAxis(i);
             EXPECT_EQ(axis.x + axis.y + axis.z, 1.0f);
-            EXPECT_EQ(i == 0 ? axis.x : i == 1 ? axis.y : axis.z, 1.0f);
+            EXPECT_EQ(axis[i], 1.0f);
         }
 }
 
@@ -177,7 +177,7 @@ TEST_F(IKTest, RotationStepFollowsTheTwoSums)
                 (t.z - turned[2]) * (t.z - turned[2]);
         }
         const Vec before = rig.arm->getRotation();
-        const float componentBefore = i == 0 ? before.x : i == 1 ? before.y : before.z;
+        const float componentBefore = before[i];
 
         // An error already below the prediction keeps the pose.
         float error = static_cast<float>(predicted) * 0.999f;
@@ -189,7 +189,7 @@ TEST_F(IKTest, RotationStepFollowsTheTwoSums)
         error = 1000.0f;
         ASSERT_TRUE(rig.joint->rotateStep(i, goals, error));
         const Vec after = rig.arm->getRotation();
-        EXPECT_NEAR((i == 0 ? after.x : i == 1 ? after.y : after.z) - componentBefore, angle, 1e-5);
+        EXPECT_NEAR(after[i] - componentBefore, angle, 1e-5);
         EXPECT_NEAR(error, predicted, 1e-4);
         rig.arm->setRotation(before);
     }
@@ -261,7 +261,6 @@ TEST_F(IKTest, SolverFrameFollowsTheLoop)
         for (size_t k = 0; k < n; ++k)
             rebuild(k);
         Vec hand = c.lastIsEffector ? world.back() : world.back() + handOffset;
-        const auto component = [](Vec& v, int i) -> float& { return i == 0 ? v.x : i == 1 ? v.y : v.z; };
         const auto distance2 = [](const Vec& a, const Vec& b) { return (a - b).dot(a - b); };
         float error = distance2(hand, c.target);
         for (int pass = 0; pass < 128; ++pass)
@@ -271,13 +270,13 @@ TEST_F(IKTest, SolverFrameFollowsTheLoop)
                     if (!spec.enabled[i])
                         continue;
                     Vec want = c.target - hand;
-                    float step = component(want, i);
+                    float step = want[i];
                     if (spec.factor < 1.0f)
                         step *= spec.factor;
-                    float& p = component(local[j], i);
+                    float& p = local[j][i];
                     const float moved = std::clamp(p + step, spec.minimum, spec.maximum);
                     Vec predictedHand = hand;
-                    component(predictedHand, i) += moved - p;
+                    predictedHand[i] += moved - p;
                     const float predicted = distance2(predictedHand, c.target);
                     if (predicted < error) {
                         error = predicted;

@@ -15,6 +15,7 @@
 #include "scene/SceneCreators.h"
 #include "scene/SceneLibrary.h"
 #include "scene/SceneResource.h"
+#include "support/TestRenderer.h"
 
 #include <unistd.h>
 
@@ -113,6 +114,8 @@ void scenes(const uint8_t* data, size_t size)
         resource->read(in);
     } catch (const std::runtime_error&) {
     }
+    // Particle systems step by the renderer's frame time.
+    TestSupport::TestRenderer renderer(1.0 / 30.0);
     for (const auto& scene : SG::SceneLibrary::instance().getScenes())
         for (float t : {0.0f, 0.5f, 4.0f, -1.0f})
             scene->update(t);

@@ -27,8 +27,9 @@ void compressedArchive(const uint8_t* data, size_t size);
 // The bytes as the text of an expression, parsed and evaluated.
 void expression(const uint8_t* data, size_t size);
 // The bytes as the resource "scenes.sg" (after its class name), then every
-// scene it gave updated at a few times. Models that name the mesh "lump"
-// find scenesMesh() in the mesh library, so mesh controllers deform it.
+// scene it gave updated at a few times, by frames of 1/30 s. Models that name
+// the mesh "lump" find scenesMesh() in the mesh library, so mesh controllers
+// deform it.
 void scenes(const uint8_t* data, size_t size);
 // "lump": an octahedron of radius 1 kept in client memory (flag 16), six
 // vertices and eight faces in one batch of one material.

@@ -34,6 +34,9 @@
 #include "scene/MeshLibrary.h"
 #include "scene/Model.h"
 #include "scene/MorphController.h"
+#include "scene/ParticleEmitters.h"
+#include "scene/ParticleOperators.h"
+#include "scene/Particles.h"
 #include "scene/SceneLibrary.h"
 #include "scene/SceneResource.h"
 #include "scene/Switch.h"
@@ -397,6 +400,47 @@ std::string sampleMeshes()
     return demo.bytes();
 }
 
+template <class T, class Base>
+Core::Ref<Base> made(const std::string& name)
+{
+    Core::Ref<Base> node(new T);
+    node->setName(name);
+    return node;
+}
+
+// Every emitter and operator kind that the example's sparks lack joins
+// them, the emitters in burst mode with a few emissions owed.
+void addParticleKinds(SG::Node& root)
+{
+    using Emitter = SG::ParticleEmitter;
+    using Operator = SG::ParticleOperator;
+    auto sparks = Core::dynamicCast<SG::Particles>(root.find("sparks"));
+    float owed = 1.0f;
+    for (const auto& e : {made<SG::BubbleEmitter, Emitter>("bubbles"), made<SG::NewtonEmitter, Emitter>("newton"),
+             made<SG::RainEmitter, Emitter>("rain"), made<SG::SmokeEmitter, Emitter>("smoke"),
+             made<SG::SphereEmitter, Emitter>("shell"), made<SG::BrownianEmitter, Emitter>("brown")}) {
+        e->getProps().flags = SG::ParticleEmitterProps::Burst | SG::ParticleEmitterProps::Reuse;
+        e->getProps().rate = owed;
+        e->getProps().pending = owed++;
+        root.addChild(e);
+        sparks->addEmitter(e);
+    }
+    auto floor = made<SG::ReflectionPlane, SG::ReflectionPlane>("floor");
+    floor->setFactor(1.5f);
+    auto ball = made<SG::ReflectionSphere, SG::ReflectionSphere>("ball");
+    ball->setFactor(0.5f);
+    auto wall = made<SG::ReflectionMesh, SG::ReflectionMesh>("wall");
+    wall->setMesh(SG::MeshLibrary::instance().find("torus.msh"));
+    wall->setFactor(2.0f);
+    auto wind = made<SG::Force, SG::Force>("wind");
+    wind->setStrength(0.5f);
+    for (const Core::Ref<Operator>& op : {Core::Ref<Operator>(floor), Core::Ref<Operator>(ball),
+             Core::Ref<Operator>(wall), Core::Ref<Operator>(wind)}) {
+        root.addChild(op);
+        sparks->addOperator(op);
+    }
+}
+
 // A show whose scene list holds the example's scene, with every other node
 // kind added, over its two meshes; and that list alone, as the resource
 // "scenes.sg" stores it after its class name.
@@ -421,6 +465,7 @@ SceneSeeds sampleScenes()
     top->setName("top");
     root->addChild(top);
     scene->addCamera(top, 0.25f);
+    addParticleKinds(*root);
     demo.addScene(scene);
     demo.setTrack(timed<EFX::Track>(0.0f, 1.0f));
     SceneSeeds seeds;

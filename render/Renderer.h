@@ -2,6 +2,7 @@
 // The one renderer, which is also the base of the application object: it
 // owns the window and the GL context, runs the main loop and calls the
 // application back. This class is independent of the window system.
+#include "bounds/Frustum.h"
 #include "core/Ref.h"
 #include "render/ARBProgram.h"
 #include "render/GLSLProgram.h"
@@ -222,6 +223,12 @@ public:
     // Clears the buffers of the mask: 1 colour, 2 depth, 4 stencil, 8 accumulation.
     static void clear(int32_t mask);
 
+    // The culling volume of the current camera: planes left, right, top,
+    // bottom, near, far, normals pointing inside. All zeros until a camera
+    // is set.
+    Vis::Frustum& getFrustum() { return frustum; }
+    const Vis::Frustum& getFrustum() const { return frustum; }
+
     DrawStatistics& getStatistics() { return statistics; }
     void resetStatistics() { statistics = DrawStatistics(); }
 
@@ -263,6 +270,7 @@ protected:
     float clearDepth = 0.0f;
     int32_t clearStencil = 0;
     DrawStatistics statistics;
+    Vis::Frustum frustum;
 
 private:
     // The unit that the current GLSL program gives a sampler, when sampler

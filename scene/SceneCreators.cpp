@@ -9,12 +9,16 @@
 #include "scene/ExtrudeController.h"
 #include "scene/FieldOfViewController.h"
 #include "scene/Group.h"
+#include "scene/IKController.h"
 #include "scene/LagControllers.h"
 #include "scene/Light.h"
 #include "scene/Mesh.h"
 #include "scene/MeshResource.h"
 #include "scene/Model.h"
 #include "scene/MorphController.h"
+#include "scene/ParticleEmitters.h"
+#include "scene/ParticleOperators.h"
+#include "scene/Particles.h"
 #include "scene/Scene.h"
 #include "scene/SceneResource.h"
 #include "scene/Switch.h"
@@ -30,6 +34,7 @@ void registerCreators()
     registry.registerClass<Clone>("Clone");
     registry.registerClass<PerspectiveCamera>("PerspectiveCamera");
     registry.registerClass<OrthographicCamera>("OrthographicCamera");
+    registry.registerClass<Particles>("Particles");
     registry.registerClass<Mesh>("Mesh");
     registry.registerClass<Model>("Model");
     registry.registerClass<DirectionalLight>("DirectionalLight");
@@ -38,6 +43,9 @@ void registerCreators()
     registry.registerClass<ProjectiveLight>("ProjectiveLight");
     registry.registerClass<Switch>("Switch");
     registry.registerClass<Group>("Group");
+    registry.registerClass<IKController>("IKController");
+    registry.registerClass<IKGoal>("IKGoal");
+    registry.registerClass<IKJoint>("IKJoint");
     registry.registerClass<BevelController>("BevelController");
     registry.registerClass<ExtrudeController>("ExtrudeController");
     registry.registerClass<FieldOfViewController>("FieldOfViewController");
@@ -47,6 +55,19 @@ void registerCreators()
     registry.registerClass<Scene>("Scene");
     registry.registerClass<SceneResource>("SceneResource");
     registry.registerClass<MeshResource>("MeshResource");
+    registry.registerClass<RadialForce>("RadialForce");
+    registry.registerClass<ReflectionPlane>("ReflectionPlane");
+    registry.registerClass<ReflectionSphere>("ReflectionSphere");
+    registry.registerClass<ReflectionMesh>("ReflectionMesh");
+    registry.registerClass<Force>("Force");
+    registry.registerClass<ForceToVelocity>("ForceToVelocity");
+    registry.registerClass<BubbleEmitter>("BubbleEmitter");
+    registry.registerClass<FireEmitter>("FireEmitter");
+    registry.registerClass<NewtonEmitter>("NewtonEmitter");
+    registry.registerClass<RainEmitter>("RainEmitter");
+    registry.registerClass<SmokeEmitter>("SmokeEmitter");
+    registry.registerClass<SphereEmitter>("SphereEmitter");
+    registry.registerClass<BrownianEmitter>("BrownianEmitter");
     registry.registerClass<MorphController>("MorphController");
 }
 

@@ -2,6 +2,7 @@
 // and its scene as the application loads them.
 #include "scene/Camera.h"
 #include "scene/Clone.h"
+#include "scene/Particles.h"
 #include "scene/MeshLibrary.h"
 #include "scene/SceneLibrary.h"
 #include "support/ChildProcess.h"
@@ -60,6 +61,33 @@ TEST(ExampleDemo, SceneMovesAndSwitchesCamera)
     ASSERT_TRUE(twin);
     EXPECT_EQ(twin->getTarget(), node);
     EXPECT_NEAR(twin->getWorldPosition().y, 3.0f, 1e-5f);
+}
+
+// At a fixed frame time the hearth's sparks are emitted at its rate, and
+// the arm's fingertip moves toward the circling lure.
+TEST(ExampleDemo, SparksFlyAndTheArmReaches)
+{
+    TestSupport::TrackHarness app({{"demo.ppz", TestSupport::TempDir::readFile(EXAMPLE_DEMO)}}, 320, 240);
+    app.setFrameTime(0.05);
+    auto world = SG::SceneLibrary::instance().find("world");
+    ASSERT_TRUE(world);
+    auto sparks = Core::dynamicCast<SG::Particles>(world->getRoot()->find("sparks"));
+    ASSERT_TRUE(sparks);
+    ASSERT_EQ(sparks->getEmitters().size(), 1u);
+    ASSERT_EQ(sparks->getOperators().size(), 2u);
+    auto fingertip = Core::dynamicCast<SG::Node>(world->getRoot()->find("fingertip"));
+    auto lure = Core::dynamicCast<SG::Node>(world->getRoot()->find("lure"));
+    auto shoulder = Core::dynamicCast<SG::Node>(world->getRoot()->find("shoulder"));
+    ASSERT_TRUE(fingertip && lure && shoulder);
+    const Math::Vector3 rest = shoulder->getPosition();
+
+    for (int frame = 0; frame < 10; ++frame)
+        world->update(1.0f + 0.05f * static_cast<float>(frame));
+    // 60 a second for half a second.
+    EXPECT_EQ(sparks->getParticles().size(), 30u);
+    EXPECT_GT(sparks->getLocalBounds().getRadius(), 0.0f);
+    EXPECT_NE(shoulder->getPosition().y, rest.y) << "the chain moved";
+    EXPECT_LT(fingertip->getWorldPosition().distance(lure->getWorldPosition()), 0.5f);
 }
 
 // Its meshes load into the mesh library: the torus of the own format and

@@ -5,6 +5,7 @@
 #include "scene/Billboard.h"
 #include "scene/Camera.h"
 #include "scene/Clone.h"
+#include "scene/Deformers.h"
 #include "scene/FieldOfViewController.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
@@ -34,8 +35,20 @@ void registerCreators()
     registry.registerClass<ProjectiveLight>("ProjectiveLight");
     registry.registerClass<Switch>("Switch");
     registry.registerClass<Group>("Group");
+    registry.registerClass<BendController>("BendController");
+    registry.registerClass<Pole1DController>("Pole1DController");
+    registry.registerClass<Pole2DController>("Pole2DController");
+    registry.registerClass<Taper1DController>("Taper1DController");
+    registry.registerClass<Taper2DController>("Taper2DController");
+    registry.registerClass<TwistController>("TwistController");
+    registry.registerClass<SinWaveController>("SinWaveController");
+    registry.registerClass<VortexController>("VortexController");
+    registry.registerClass<SinNormalController>("SinNormalController");
+    registry.registerClass<WaveController>("WaveController");
     registry.registerClass<FieldOfViewController>("FieldOfViewController");
     registry.registerClass<TransformController>("TransformController");
+    registry.registerClass<PerlinController>("PerlinController");
+    registry.registerClass<MeltController>("MeltController");
     registry.registerClass<Scene>("Scene");
     registry.registerClass<SceneResource>("SceneResource");
     registry.registerClass<MeshResource>("MeshResource");

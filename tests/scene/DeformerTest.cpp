@@ -12,10 +12,8 @@ using namespace DeformerTest;
 namespace {
 
 constexpr float kHalfPi = 1.5707964f;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr int32_t kMinInt = std::numeric_limits<int32_t>::min();
-constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
 
 class DeformerValuesTest : public DeformerFixture {};
 

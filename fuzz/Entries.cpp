@@ -7,6 +7,7 @@
 #include "image/ImageManager.h"
 #include "image/PixelFormat.h"
 #include "math/MathCreators.h"
+#include "math/Perlin.h"
 #include "platform/MusicStream.h"
 #include "render/ShaderLibrary.h"
 #include "scene/Mesh.h"
@@ -23,6 +24,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Fuzz {
 
@@ -33,6 +35,27 @@ void registerEverything()
     Math::registerCreators();
     SG::registerCreators();
     Img::ImageManager::instance();
+    Math::Perlin::instance().init(0);
+}
+
+Core::Ref<SG::Mesh> deformableMesh()
+{
+    // A tetrahedron with a vertex at the origin, where several deformers
+    // divide by the distance from their centre.
+    const Math::Vector3 points[] = {{0, 0, 0}, {1, 0.5f, 0}, {-0.5f, 1, 0.5f}, {0.3f, -1, -1}};
+    std::vector<SG::Vertex> vertices;
+    for (const Math::Vector3& p : points)
+        vertices.push_back({p, {0, 1, 0}, {0, 0}});
+    std::vector<SG::Face> faces(4);
+    const uint32_t corners[4][3] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
+    for (size_t f = 0; f < faces.size(); ++f)
+        for (size_t c = 0; c < 3; ++c)
+            faces[f].indices[c] = corners[f][c];
+    Core::Ref<SG::Mesh> mesh(new SG::Mesh(vertices, faces));
+    mesh->setName("deformable.msh");
+    mesh->setFlags(SG::Mesh::Normals | SG::Mesh::ClientMemory);
+    mesh->computeBounds();
+    return mesh;
 }
 
 namespace {
@@ -80,6 +103,7 @@ void compressedArchive(const uint8_t* data, size_t size)
 void scenes(const uint8_t* data, size_t size)
 {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    SG::MeshLibrary::instance().add(deformableMesh());
     Core::Ref<SG::SceneResource> resource(new SG::SceneResource);
     try {
         resource->read(in);

@@ -5,6 +5,7 @@
 #include "core/CreatorRegistry.h"
 #include "core/PPCFormat.h"
 #include "core/Property.h"
+#include "examples/DeformerRow.h"
 #include "examples/DemoBuilder.h"
 #include "examples/MeshFiles.h"
 #include "examples/Parameters.h"
@@ -20,6 +21,7 @@
 #include "scene/Camera.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
+#include "scene/SceneLibrary.h"
 #include "scene/SceneResource.h"
 #include "scene/Switch.h"
 
@@ -263,6 +265,23 @@ SceneSeeds sampleScenes()
     return seeds;
 }
 
+// The scene "deformers": the example's deformer row with every model on
+// the scenes target's deformable mesh, as the resource "scenes.sg" stores it.
+std::string sampleDeformers()
+{
+    const Core::Ref<SG::Mesh> mesh = Fuzz::deformableMesh();
+    Core::Ref<SG::Scene> scene(new SG::Scene);
+    scene->setName("deformers");
+    scene->setRoot(Example::deformerRow([&](const std::string&) { return mesh; }));
+    SG::SceneLibrary& library = SG::SceneLibrary::instance();
+    library.clear();
+    library.add(scene);
+    std::ostringstream list;
+    Core::Ref<SG::SceneResource>(new SG::SceneResource)->write(list);
+    library.clear();
+    return list.str();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -291,6 +310,7 @@ int main(int argc, char** argv)
     save(root / "show", "scenes.ppc", scenes.show);
     save(root / "archive", "scenes.ppc", scenes.show);
     save(root / "scenes", "world.sg", scenes.list);
+    save(root / "scenes", "deformers.sg", sampleDeformers());
     int i = 0;
     for (const char* e : expressions)
         save(root / "expression", "e" + std::to_string(i++), e);

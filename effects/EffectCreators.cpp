@@ -15,10 +15,12 @@
 #include "effects/PosterizeEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
+#include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TonemappingEffect.h"
 #include "effects/Track.h"
 #include "effects/TrackResource.h"
+#include "effects/TunnelEffect.h"
 
 namespace EFX {
 
@@ -34,7 +36,9 @@ void registerCreators()
     registry.registerClass<CreationRaysEffect>("CreationRaysEffect");
     registry.registerClass<CreationQuadsEffect>("CreationQuadsEffect");
     registry.registerClass<BlocksEffect>("BlocksEffect");
+    registry.registerClass<TunnelEffect>("TunnelEffect");
     registry.registerClass<TrackResource>("TrackResource");
+    registry.registerClass<TentacleEffect>("TentacleEffect");
     registry.registerClass<DisplacementEffect>("DisplacementEffect");
     registry.registerClass<TonemappingEffect>("TonemappingEffect");
     registry.registerClass<PixelateEffect>("PixelateEffect");

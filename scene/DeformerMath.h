@@ -1,7 +1,7 @@
 #pragma once
 // Pieces that several mesh deformers share: single-precision constants, the
 // clamp of integer selectors, indexed vector components, the pole weight,
-// the taper profile and the linear fade of a range.
+// the taper profile and scale, and the linear fade of a range.
 #include "math/Vector3.h"
 
 #include <cmath>
@@ -48,6 +48,17 @@ inline float taperProfile(float t, float radius)
 
 // The scale that factor f gives at profile m.
 inline float taperScale(float f, float m) { return 1.0f + (f - 1.0f) * m; }
+
+// p with its two components across axis a (0 x, 1 y, anything else z)
+// scaled, the first in x, y, z order by sa and the other by sb.
+inline Math::Vector3 scaleAcross(const Math::Vector3& p, int32_t a, float sa, float sb)
+{
+    if (a == 0)
+        return {p.x, p.y * sa, p.z * sb};
+    if (a == 1)
+        return {p.x * sa, p.y, p.z * sb};
+    return {p.x * sa, p.y * sb, p.z};
+}
 
 // w faded linearly to 0 at distance range from the centre and 0 beyond;
 // a range of 0 or less (or NaN) leaves w as it is.

@@ -43,14 +43,7 @@ void Taper1DController::apply(float time)
             const Math::Vector3 p = v - c;
             // Every axis but x and y tapers along z.
             const float s = taperScale(factor, taperProfile(component(p, axis), radius));
-            Math::Vector3 q;
-            if (axis == 0)
-                q = {p.x, p.y * s, p.z * s};
-            else if (axis == 1)
-                q = {p.x * s, p.y, p.z * s};
-            else
-                q = {p.x * s, p.y * s, p.z};
-            return c + q;
+            return c + scaleAcross(p, axis, s, s);
         });
 }
 

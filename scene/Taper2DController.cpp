@@ -46,15 +46,7 @@ void Taper2DController::apply(float time)
                 return v;
             const Math::Vector3 p = v - c;
             const float m = taperProfile(component(p, axis), radius);
-            const float sa = taperScale(factorA, m), sb = taperScale(factorB, m);
-            Math::Vector3 q;
-            if (axis == 0)
-                q = {p.x, p.y * sa, p.z * sb};
-            else if (axis == 1)
-                q = {p.x * sa, p.y, p.z * sb};
-            else
-                q = {p.x * sa, p.y * sb, p.z};
-            return c + q;
+            return c + scaleAcross(p, axis, taperScale(factorA, m), taperScale(factorB, m));
         });
 }
 

@@ -80,7 +80,8 @@ const std::vector<Entry>& entries()
         {"taper2d", made<SG::Taper2DController>, {{"Axis", 0}, {"Radius", 1.35f}, {"FactorB", 0.5f}}, "FactorA",
             1.0f, 2.5f},
         {"sinwave", made<SG::SinWaveController>,
-            {{"Amplitude 1", 0.15f}, {"Amplitude 2", 0.1f}, {"Wave", 1.5f}, {"Decay", 0.3f}, {"Flex", 1.0f}}, "Phase", 0.0f, 1.0f},
+            {{"Amplitude 1", 0.15f}, {"Amplitude 2", 0.1f}, {"Wave", 1.5f}, {"Decay", 0.3f}, {"Flex", 1.0f}},
+            "Phase", 0.0f, 1.0f},
         {"wave", made<SG::WaveController>, {{"Axis", 0}, {"Displace", 1}, {"Amplitude", 0.2f}}, "Phase", 0.0f,
             6.2831855f},
         {"sinnormal", made<SG::SinNormalController>, {{"Axis", 6}, {"Wavelength", 0.5f}, {"Range", 3.0f}},
@@ -121,8 +122,8 @@ Ref<SG::Group> deformerRow(DemoBuilder& demo)
 {
     return deformerRow([&demo](const std::string& model) {
         const std::string name = model + ".msh";
-        demo.addMesh(name, mshFile(torus(1.0f, 0.35f, 32, 16, "tiles")), SG::Mesh::Normals | SG::Mesh::TexCoords |
-            SG::Mesh::ClientMemory);
+        const uint16_t flags = SG::Mesh::Normals | SG::Mesh::TexCoords | SG::Mesh::ClientMemory;
+        demo.addMesh(name, mshFile(torus(1.0f, 0.35f, 32, 16, "tiles")), flags);
         return SG::MeshLibrary::instance().find(name);
     });
 }

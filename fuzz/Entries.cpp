@@ -24,7 +24,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace Fuzz {
 
@@ -36,26 +35,6 @@ void registerEverything()
     SG::registerCreators();
     Img::ImageManager::instance();
     Math::Perlin::instance().init(0);
-}
-
-Core::Ref<SG::Mesh> deformableMesh()
-{
-    // A tetrahedron with a vertex at the origin, where several deformers
-    // divide by the distance from their centre.
-    const Math::Vector3 points[] = {{0, 0, 0}, {1, 0.5f, 0}, {-0.5f, 1, 0.5f}, {0.3f, -1, -1}};
-    std::vector<SG::Vertex> vertices;
-    for (const Math::Vector3& p : points)
-        vertices.push_back({p, {0, 1, 0}, {0, 0}});
-    std::vector<SG::Face> faces(4);
-    const uint32_t corners[4][3] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
-    for (size_t f = 0; f < faces.size(); ++f)
-        for (size_t c = 0; c < 3; ++c)
-            faces[f].indices[c] = corners[f][c];
-    Core::Ref<SG::Mesh> mesh(new SG::Mesh(vertices, faces));
-    mesh->setName("deformable.msh");
-    mesh->setFlags(SG::Mesh::Normals | SG::Mesh::ClientMemory);
-    mesh->computeBounds();
-    return mesh;
 }
 
 namespace {
@@ -100,10 +79,37 @@ void compressedArchive(const uint8_t* data, size_t size)
     unload();
 }
 
+Core::Ref<SG::Mesh> scenesMesh()
+{
+    const Math::Vector3 corners[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<SG::Vertex> vertices;
+    for (const Math::Vector3& c : corners)
+        vertices.push_back({c, c, {c.x, c.y}});
+    Core::Ref<Rend::Shader> material(new Rend::Shader("lump material"));
+    std::vector<SG::Face> faces;
+    for (uint32_t x : {0u, 1u})
+        for (uint32_t y : {2u, 3u})
+            for (uint32_t z : {4u, 5u}) {
+                SG::Face face;
+                face.indices[0] = x;
+                face.indices[1] = y;
+                face.indices[2] = z;
+                face.material = material;
+                faces.push_back(face);
+            }
+    Core::Ref<SG::Mesh> mesh(new SG::Mesh(vertices, faces));
+    mesh->setName("lump");
+    mesh->setFlags(SG::Mesh::ClientMemory);
+    mesh->computeFacePlanes();
+    mesh->computeBounds();
+    mesh->buildBatches();
+    return mesh;
+}
+
 void scenes(const uint8_t* data, size_t size)
 {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    SG::MeshLibrary::instance().add(deformableMesh());
+    SG::MeshLibrary::instance().add(scenesMesh());
     Core::Ref<SG::SceneResource> resource(new SG::SceneResource);
     try {
         resource->read(in);

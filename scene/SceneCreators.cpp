@@ -2,16 +2,20 @@
 
 #include "core/CreatorRegistry.h"
 #include "scene/Array.h"
+#include "scene/BevelController.h"
 #include "scene/Billboard.h"
 #include "scene/Camera.h"
 #include "scene/Clone.h"
 #include "scene/Deformers.h"
+#include "scene/ExtrudeController.h"
 #include "scene/FieldOfViewController.h"
 #include "scene/Group.h"
+#include "scene/LagControllers.h"
 #include "scene/Light.h"
 #include "scene/Mesh.h"
 #include "scene/MeshResource.h"
 #include "scene/Model.h"
+#include "scene/MorphController.h"
 #include "scene/Scene.h"
 #include "scene/SceneResource.h"
 #include "scene/Switch.h"
@@ -36,6 +40,8 @@ void registerCreators()
     registry.registerClass<Switch>("Switch");
     registry.registerClass<Group>("Group");
     registry.registerClass<BendController>("BendController");
+    registry.registerClass<BevelController>("BevelController");
+    registry.registerClass<ExtrudeController>("ExtrudeController");
     registry.registerClass<Pole1DController>("Pole1DController");
     registry.registerClass<Pole2DController>("Pole2DController");
     registry.registerClass<Taper1DController>("Taper1DController");
@@ -49,9 +55,12 @@ void registerCreators()
     registry.registerClass<TransformController>("TransformController");
     registry.registerClass<PerlinController>("PerlinController");
     registry.registerClass<MeltController>("MeltController");
+    registry.registerClass<VectorSlimeController>("VectorSlimeController");
+    registry.registerClass<LazyPointsController>("LazyPointsController");
     registry.registerClass<Scene>("Scene");
     registry.registerClass<SceneResource>("SceneResource");
     registry.registerClass<MeshResource>("MeshResource");
+    registry.registerClass<MorphController>("MorphController");
 }
 
 } // namespace SG

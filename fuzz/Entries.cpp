@@ -7,6 +7,7 @@
 #include "image/ImageManager.h"
 #include "image/PixelFormat.h"
 #include "math/MathCreators.h"
+#include "math/Perlin.h"
 #include "platform/MusicStream.h"
 #include "render/ShaderLibrary.h"
 #include "scene/Mesh.h"
@@ -34,6 +35,7 @@ void registerEverything()
     Math::registerCreators();
     SG::registerCreators();
     Img::ImageManager::instance();
+    Math::Perlin::instance().init(0);
 }
 
 namespace {

@@ -15,9 +15,10 @@ namespace Fuzz {
 
 // Registers the archive classes whose reading needs no GL context: those of
 // the core, the maths, the images and the scene graph (mesh resources make
-// no GL buffers while no context has loaded the extensions). Fonts rasterise
-// while they are read, so the renderer's and the effects' classes are read
-// by the show target, which loads through the application with a window.
+// no GL buffers while no context has loaded the extensions), and fills the
+// noise tables as the program does. Fonts rasterise while they are read, so
+// the renderer's and the effects' classes are read by the show target, which
+// loads through the application with a window.
 void registerEverything();
 
 // The bytes as a plain archive, read through Core::PPCFormat.

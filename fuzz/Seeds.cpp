@@ -5,6 +5,7 @@
 #include "core/CreatorRegistry.h"
 #include "core/PPCFormat.h"
 #include "core/Property.h"
+#include "examples/DeformerRow.h"
 #include "examples/DemoBuilder.h"
 #include "examples/MeshControllerRow.h"
 #include "examples/MeshFiles.h"
@@ -476,6 +477,30 @@ SceneSeeds sampleScenes()
     return seeds;
 }
 
+// A scene list of one scene, named after its root, as the resource
+// "scenes.sg" stores it after its class name.
+std::string sceneList(Core::Ref<SG::Node> root)
+{
+    Core::Ref<SG::Scene> scene(new SG::Scene);
+    scene->setName(root->getName());
+    scene->setRoot(root);
+    SG::SceneLibrary& library = SG::SceneLibrary::instance();
+    library.clear();
+    library.add(scene);
+    std::ostringstream out;
+    Core::Ref<SG::SceneResource>(new SG::SceneResource)->write(out);
+    library.clear();
+    return out.str();
+}
+
+// The scene "deformers": the example's deformer row with every model on the
+// scenes target's mesh "lump".
+std::string sampleDeformers()
+{
+    const Core::Ref<SG::Mesh> mesh = Fuzz::scenesMesh();
+    return sceneList(Example::deformerRow([&](const std::string&) { return mesh; }));
+}
+
 // Scene lists over the scenes target's mesh "lump": one with the example's
 // mesh-controller row and two models morphing between targets shorter and
 // longer than the mesh, then one per model alone.
@@ -496,21 +521,9 @@ std::vector<std::pair<std::string, std::string>> sampleMeshControllers()
         model->addController(morph);
         row->addChild(model);
     }
-    const auto list = [](Core::Ref<SG::Node> root) {
-        Core::Ref<SG::Scene> scene(new SG::Scene);
-        scene->setName(root->getName());
-        scene->setRoot(root);
-        SG::SceneLibrary& library = SG::SceneLibrary::instance();
-        library.clear();
-        library.add(scene);
-        std::ostringstream out;
-        Core::Ref<SG::SceneResource>(new SG::SceneResource)->write(out);
-        library.clear();
-        return out.str();
-    };
-    std::vector<std::pair<std::string, std::string>> seeds = {{"mesh-controllers.sg", list(row)}};
+    std::vector<std::pair<std::string, std::string>> seeds = {{"mesh-controllers.sg", sceneList(row)}};
     for (const auto& node : row->getChildren())
-        seeds.emplace_back(node->getName() + ".sg", list(Core::dynamicCast<SG::Node>(node)));
+        seeds.emplace_back(node->getName() + ".sg", sceneList(Core::dynamicCast<SG::Node>(node)));
     SG::MeshLibrary::instance().clear();
     return seeds;
 }
@@ -546,6 +559,7 @@ int main(int argc, char** argv)
     save(root / "show", "scenes.ppc", scenes.show);
     save(root / "archive", "scenes.ppc", scenes.show);
     save(root / "scenes", "world.sg", scenes.list);
+    save(root / "scenes", "deformers.sg", sampleDeformers());
     for (const auto& [name, list] : sampleMeshControllers())
         save(root / "scenes", name, list);
     int i = 0;

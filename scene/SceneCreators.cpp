@@ -6,6 +6,7 @@
 #include "scene/Billboard.h"
 #include "scene/Camera.h"
 #include "scene/Clone.h"
+#include "scene/Deformers.h"
 #include "scene/ExtrudeController.h"
 #include "scene/FieldOfViewController.h"
 #include "scene/Group.h"
@@ -46,10 +47,22 @@ void registerCreators()
     registry.registerClass<IKController>("IKController");
     registry.registerClass<IKGoal>("IKGoal");
     registry.registerClass<IKJoint>("IKJoint");
+    registry.registerClass<BendController>("BendController");
     registry.registerClass<BevelController>("BevelController");
     registry.registerClass<ExtrudeController>("ExtrudeController");
+    registry.registerClass<Pole1DController>("Pole1DController");
+    registry.registerClass<Pole2DController>("Pole2DController");
+    registry.registerClass<Taper1DController>("Taper1DController");
+    registry.registerClass<Taper2DController>("Taper2DController");
+    registry.registerClass<TwistController>("TwistController");
+    registry.registerClass<SinWaveController>("SinWaveController");
+    registry.registerClass<VortexController>("VortexController");
+    registry.registerClass<SinNormalController>("SinNormalController");
+    registry.registerClass<WaveController>("WaveController");
     registry.registerClass<FieldOfViewController>("FieldOfViewController");
     registry.registerClass<TransformController>("TransformController");
+    registry.registerClass<PerlinController>("PerlinController");
+    registry.registerClass<MeltController>("MeltController");
     registry.registerClass<VectorSlimeController>("VectorSlimeController");
     registry.registerClass<LazyPointsController>("LazyPointsController");
     registry.registerClass<Scene>("Scene");

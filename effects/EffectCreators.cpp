@@ -2,6 +2,9 @@
 
 #include "core/CreatorRegistry.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/DeformerEffect.h"
+#include "effects/DiffusionEffect.h"
+#include "effects/DistortEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
@@ -20,6 +23,9 @@ void registerCreators()
     registry.registerClass<TextEffect>("TextEffect");
     registry.registerClass<RenderTargetEffect>("RenderTargetEffect");
     registry.registerClass<CopyTextureEffect>("CopyTextureEffect");
+    registry.registerClass<DiffusionEffect>("DiffusionEffect");
+    registry.registerClass<DistortEffect>("DistortEffect");
+    registry.registerClass<DeformerEffect>("DeformerEffect");
     registry.registerClass<TrackResource>("TrackResource");
 }
 

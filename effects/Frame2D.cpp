@@ -4,13 +4,14 @@
 
 namespace EFX {
 
-Frame2D::Frame2D(double left, double right, double bottom, double top)
+Frame2D::Frame2D(double left, double right, double bottom, double top, Culling culling)
 {
     glPushAttrib(GL_ENABLE_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    if (culling == Culling::Off)
+        glDisable(GL_CULL_FACE);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();

@@ -1,6 +1,7 @@
 #pragma once
 // The frame shared by the 2-D effects: the enable attributes pushed,
-// lighting, depth test and face culling off, depth writes off, and an
+// lighting, depth test and (unless asked to leave it) face culling off,
+// depth writes off, and an
 // orthographic projection over a virtual screen with an identity model-view,
 // both matrices pushed. Leaving the scope pops the projection and the
 // model-view, turns depth writes on (not back to their earlier value) and
@@ -11,8 +12,10 @@ namespace EFX {
 
 class Frame2D {
 public:
+    enum class Culling { Off, AsItIs };
+
     // The view volume of the orthographic projection, depth -1 to 1.
-    Frame2D(double left, double right, double bottom, double top);
+    Frame2D(double left, double right, double bottom, double top, Culling culling = Culling::Off);
     ~Frame2D();
     Frame2D(const Frame2D&) = delete;
     Frame2D& operator=(const Frame2D&) = delete;

@@ -1,0 +1,121 @@
+#include "effects/DistortEffect.h"
+
+#include "core/FloatVariable.h"
+#include "core/IntegerVariable.h"
+#include "core/StringVariable.h"
+#include "core/VectorVariable.h"
+#include "effects/CountLimit.h"
+#include "effects/TextureGrid.h"
+#include "effects/Values.h"
+#include "math/Random.h"
+#include "render/TextureLibrary.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+#include <string>
+
+namespace EFX {
+
+namespace {
+constexpr int32_t kRows = 32;
+constexpr int32_t kCols = 24;
+constexpr float kFrequency = 10.0f;
+// The period when Frequency is exactly 0: no re-jitter in practice.
+constexpr float kStillPeriod = 9999.0f;
+} // namespace
+
+DistortEffect::DistortEffect()
+{
+    parameter("DrawMode").setNotify(1);
+    parameter("DrawMode").setFlag3(0);
+    for (auto [key, value] : {std::pair{"Rows", kRows}, std::pair{"Cols", kCols}}) {
+        auto size = addParameter<Core::IntegerVariable>(key, "mesh resolution", value);
+        size->setFlag1(1);
+        size->setNotify(1);
+    }
+    addParameter<Core::Vector4Variable>("Color", "RGBA Color", Math::Vector4{1.0f, 1.0f, 1.0f, 1.0f});
+    auto name = addParameter<Core::StringVariable>("Texture", "texture", std::string());
+    name->setFlag1(1);
+    name->setNotify(1);
+    addParameter<Core::FloatVariable>("Distort", "distortion", 0.0f)->setNotify(1);
+    addParameter<Core::FloatVariable>("Frequency", "frequency", kFrequency)->setNotify(1);
+}
+
+void DistortEffect::prepare()
+{
+    prepareDrawMode();
+    rows = integerAt(*this, "Rows", 0.0f, kRows);
+    cols = integerAt(*this, "Cols", 0.0f, kCols);
+    Core::StringValue name;
+    getValue("Texture", 0.0f, &name);
+    texture = Rend::TextureLibrary::instance().find(name.value);
+
+    positions.clear();
+    texCoords.clear();
+    const int64_t count = (int64_t(rows) + 1) * (int64_t(cols) + 1);
+    if (count < 0) // one factor negative: no grid, nothing drawn
+        return;
+    checkCount("DistortEffect", *this, "Rows " + std::to_string(rows) + " and Cols " + std::to_string(cols), count,
+               "grid vertices");
+    positions.resize(static_cast<size_t>(count));
+    texCoords.resize(static_cast<size_t>(count));
+    for (int32_t r = 0; r <= rows; ++r)
+        for (int32_t c = 0; c <= cols; ++c) {
+            const size_t i = static_cast<size_t>(r) * (static_cast<size_t>(cols) + 1) + static_cast<size_t>(c);
+            positions[i] = {static_cast<float>(c) / static_cast<float>(cols),
+                            static_cast<float>(r) / static_cast<float>(rows)};
+            texCoords[i] = positions[i];
+        }
+}
+
+void DistortEffect::unprepare()
+{
+}
+
+void DistortEffect::update(float time)
+{
+    if (!texture || positions.empty())
+        return;
+    const float frequency = floatAt(*this, "Frequency", time, kFrequency);
+    const float distort = floatAt(*this, "Distort", time, 0.0f);
+    const float period = frequency == 0.0f ? kStillPeriod : 1.0f / frequency;
+    if (!(period < std::fabs(time - lastJitterTime)))
+        return;
+    const float amplitude = Math::random01() * distort;
+    lastJitterTime = time;
+    const float h = amplitude * 0.5f;
+    size_t i = 0;
+    for (int32_t r = 0; r <= rows; ++r)
+        for (int32_t c = 0; c <= cols; ++c, ++i) {
+            const float x = Math::random01() * (2.0f * h) - h + static_cast<float>(c) / static_cast<float>(cols);
+            const float y = Math::random01() * (2.0f * h) - h + static_cast<float>(r) / static_cast<float>(rows);
+            texCoords[i] = {x, y};
+        }
+}
+
+void DistortEffect::render(Rend::Renderer* renderer, float time)
+{
+    if (!texture || positions.empty())
+        return;
+    const Math::Vector4 color = vector4At(*this, "Color", time, {1.0f, 1.0f, 1.0f, 1.0f});
+    // The quads face the viewer: face culling stays as it is.
+    drawTextureGrid(*renderer, texture, getDrawMode(), color, Frame2D::Culling::AsItIs, [this] { drawGrid(); });
+}
+
+void DistortEffect::drawGrid() const
+{
+    glBegin(GL_QUADS);
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < cols; ++c) {
+            const size_t i = static_cast<size_t>(r) * (static_cast<size_t>(cols) + 1) + static_cast<size_t>(c);
+            const size_t below = i + static_cast<size_t>(cols) + 1;
+            for (size_t k : {i, below, below + 1, i + 1}) {
+                glTexCoord2fv(&texCoords[k].x);
+                glVertex2fv(&positions[k].x);
+            }
+        }
+    glEnd();
+}
+
+} // namespace EFX

@@ -17,7 +17,7 @@ void checkCount(const char* className, const Core::Node& node, const std::string
 {
     if (count <= kCountLimit)
         return;
-    throw std::runtime_error(std::string(className) + " \"" + node.getName() + "\": " + cause + " gives " +
+    throw std::runtime_error(std::string(className) + " \"" + node.getName() + "\": " + cause + ": " +
                              std::to_string(count) + " " + what + ", above the limit of " +
                              std::to_string(kCountLimit));
 }

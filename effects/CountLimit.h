@@ -13,7 +13,7 @@ inline constexpr int64_t kCountLimit = int64_t(1) << 20;
 
 // Throws std::runtime_error when count is above kCountLimit, naming the
 // class, the node, what gave the count (variables and their values) and the
-// count: `ClassName "node": <cause> gives <count> <what>, above the limit of 1048576`.
+// count: `ClassName "node": <cause>: <count> <what>, above the limit of 1048576`.
 // A number as a cause names it: the shortest text that reads back as the
 // same float ("16", "0.25", "1e+07", "nan").
 std::string numberText(float value);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,20 +20,37 @@ struct Call {
     std::vector<float> numbers;
 };
 
-// The blocks of the dump's calls that hold texture coordinates.
+// The numbers among a call's arguments ("v = {0.5, 0.25}", "x = 1, y = -nan").
+std::vector<float> numbers(std::string arguments)
+{
+    for (char& ch : arguments)
+        if (ch == '{' || ch == '}' || ch == ',' || ch == '=')
+            ch = ' ';
+    std::vector<float> found;
+    std::istringstream words(arguments);
+    for (std::string word; words >> word;) {
+        char* end = nullptr;
+        const float value = std::strtof(word.c_str(), &end);
+        if (end == word.c_str() + word.size())
+            found.push_back(value);
+    }
+    return found;
+}
+
+// The blocks of the dump's calls (one a line, "name(arguments)") that hold
+// texture coordinates.
 std::vector<std::vector<Call>> texturedBlocks(const std::string& dump)
 {
-    static const std::regex callLine(R"(^(gl\w+)\((.*)\)\s*$)");
-    static const std::regex number(R"([-+]?(?:\d+\.?\d*(?:[eE][-+]?\d+)?|nan|inf))");
     std::vector<std::vector<Call>> blocks;
     std::vector<Call> block;
     bool inside = false;
     std::istringstream lines(dump);
     for (std::string line; std::getline(lines, line);) {
-        std::smatch m;
-        if (!std::regex_match(line, m, callLine))
+        const size_t open = line.find('(');
+        const size_t close = line.rfind(')');
+        if (line.rfind("gl", 0) != 0 || open == std::string::npos || close == std::string::npos || close < open)
             continue;
-        const std::string name = m[1];
+        const std::string name = line.substr(0, open);
         if (name == "glBegin") {
             inside = true;
             block.clear();
@@ -42,12 +59,7 @@ std::vector<std::vector<Call>> texturedBlocks(const std::string& dump)
             if (!block.empty() && block.front().name == "glTexCoord2fv")
                 blocks.push_back(block);
         } else if (inside) {
-            Call call{name, {}};
-            const std::string arguments = m[2];
-            for (auto it = std::sregex_iterator(arguments.begin(), arguments.end(), number);
-                 it != std::sregex_iterator(); ++it)
-                call.numbers.push_back(std::stof(it->str()));
-            block.push_back(call);
+            block.push_back({name, numbers(line.substr(open + 1, close - open - 1))});
         }
     }
     return blocks;

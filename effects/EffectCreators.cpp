@@ -1,14 +1,22 @@
 #include "effects/EffectCreators.h"
 
 #include "core/CreatorRegistry.h"
+#include "effects/BlendEffect.h"
 #include "effects/CopyTextureEffect.h"
 #include "effects/DeformerEffect.h"
 #include "effects/DiffusionEffect.h"
+#include "effects/DisplacementEffect.h"
 #include "effects/DistortEffect.h"
+#include "effects/DitherEffect.h"
+#include "effects/FilterEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/NoiseEffect.h"
+#include "effects/PixelateEffect.h"
+#include "effects/PosterizeEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
 #include "effects/TextEffect.h"
+#include "effects/TonemappingEffect.h"
 #include "effects/Track.h"
 #include "effects/TrackResource.h"
 
@@ -27,6 +35,14 @@ void registerCreators()
     registry.registerClass<DistortEffect>("DistortEffect");
     registry.registerClass<DeformerEffect>("DeformerEffect");
     registry.registerClass<TrackResource>("TrackResource");
+    registry.registerClass<DisplacementEffect>("DisplacementEffect");
+    registry.registerClass<TonemappingEffect>("TonemappingEffect");
+    registry.registerClass<PixelateEffect>("PixelateEffect");
+    registry.registerClass<PosterizeEffect>("PosterizeEffect");
+    registry.registerClass<FilterEffect>("FilterEffect");
+    registry.registerClass<BlendEffect>("BlendEffect");
+    registry.registerClass<NoiseEffect>("NoiseEffect");
+    registry.registerClass<DitherEffect>("DitherEffect");
 }
 
 } // namespace EFX

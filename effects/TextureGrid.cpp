@@ -12,11 +12,7 @@ void drawTextureGrid(Rend::Renderer& renderer, const Core::Ref<Rend::Texture>& t
 {
     const Frame2D frame(0.0, 1.0, 1.0, 0.0, culling);
     renderer.bindTexture(0, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    for (GLenum coordinate : {GL_TEXTURE_GEN_Q, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T})
-        glDisable(coordinate);
+    setUpTexture({.repeat = true});
     const GLfloat rgba[4] = {color.x, color.y, color.z, color.w};
     drawInMode(drawMode, [&] {
         glColor4fv(rgba);

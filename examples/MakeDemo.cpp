@@ -1,10 +1,13 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
-// font, a piece of music, and a twelve-second track that shows every effect
-// built so far, as a gzip-compressed archive.
+// font, a piece of music, and a twenty-two-second track that shows every
+// effect built so far, as a gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "DemoBuilder.h"
 #include "Parameters.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/DeformerEffect.h"
+#include "effects/DiffusionEffect.h"
+#include "effects/DistortEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
@@ -22,7 +25,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 12.0f; // seconds, as long as the music
+const float kLength = 22.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -76,9 +79,59 @@ Ref<EFX::Sequence> sequence(const std::string& name, float start, float end)
     return node;
 }
 
+// An enumeration that steps through its items from `first` at `start` to
+// `last` at `end`, one item after another.
+void stepThrough(EFX::Node& node, const std::string& key, float start, float end, int first, int last)
+{
+    Ref<Math::Envelope> envelope(new Math::Envelope);
+    envelope->addKey(Math::Envelope::makeLinearKey(static_cast<float>(first), start));
+    envelope->addKey(Math::Envelope::makeLinearKey(static_cast<float>(last) + 0.99f, end));
+    variable<Core::EnumVariable>(node, key).setEnvelope(envelope);
+}
+
+// The board through texture grids: shimmering, bent along a path by one
+// operator after another, then through every diffusion type.
+Ref<EFX::Sequence> grids(float start, float end)
+{
+    auto node = sequence("texture grids", start, end);
+    const float bend = start + 3.0f;
+    const float diffuse = start + 6.5f;
+    auto shimmer = timed<EFX::DistortEffect>(start, bend);
+    setString(*shimmer, "Texture", "tiles.png");
+    setFloat(*shimmer, "Frequency", 12.0f);
+    keyframes(*shimmer, "Distort", {{start, 0.0f}, {start + 1.5f, 0.04f}, {bend, 0.0f}});
+    node->addChild(shimmer);
+    node->addChild(text("distort", start, bend, 440.0f, 1.0f));
+
+    auto path = timed<EFX::DeformerEffect>(bend, diffuse);
+    setString(*path, "Texture", "tiles.png");
+    setVector2(*path, "Position", 0.5f, 0.5f);
+    animate<Core::Vector2Variable>(*path, "Position", "0.3 * sin(time * 2)", 0);
+    animate<Core::Vector2Variable>(*path, "Position", "0.25 * cos(time * 3)", 1);
+    setFloat(*path, "Radius", 0.25f);
+    setFloat(*path, "Pressure", 0.5f);
+    setFloat(*path, "Duration", 0.5f);
+    setFloat(*path, "Randomness", 0.2f);
+    setFloat(*path, "Segments", 12.0f);
+    stepThrough(*path, "Operator", bend, diffuse, EFX::DeformerEffect::Twirl, EFX::DeformerEffect::Wave);
+    node->addChild(path);
+    node->addChild(text("deformer", bend, diffuse, 440.0f, 1.0f));
+
+    auto swirl = timed<EFX::DiffusionEffect>(diffuse, end);
+    setString(*swirl, "Texture", "tiles.png");
+    setInteger(*swirl, "Resolution", 24);
+    stepThrough(*swirl, "Type", diffuse, end, EFX::DiffusionEffect::TopLeft, EFX::DiffusionEffect::WildZ2);
+    animate<Core::Vector2Variable>(*swirl, "Scale", "0.3 * sin(time * 4)", 0);
+    node->addChild(swirl);
+    node->addChild(image("ring.png", diffuse, end, 300, "additive"));
+    node->addChild(text("diffusion", diffuse, end, 440.0f, 1.0f));
+    return node;
+}
+
 // A sky behind everything; then a turning ring under the title; a spinning
-// board drawn into a render target and shown turning the other way; last,
-// the frame copied into a texture and drawn back in four draw modes.
+// board drawn into a render target and shown turning the other way; the
+// frame copied into a texture and drawn back in four draw modes; last, the
+// board through texture grids.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -113,11 +166,12 @@ Ref<EFX::Track> show()
     offscreen->addChild(text("render targets", 4.0f, 8.0f, 440.0f, 1.0f));
     track->addChild(offscreen);
 
-    auto copies = sequence("copies", 8.0f, kLength);
-    auto big = image("ring.png", 8.0f, kLength, 420, "additive");
+    const float gridStart = 12.0f;
+    auto copies = sequence("copies", 8.0f, gridStart);
+    auto big = image("ring.png", 8.0f, gridStart, 420, "additive");
     animate<Core::FloatVariable>(*big, "Angle", "time * 45");
     copies->addChild(big);
-    auto copy = timed<EFX::CopyTextureEffect>(8.0f, kLength);
+    auto copy = timed<EFX::CopyTextureEffect>(8.0f, gridStart);
     setString(*copy, "Destination", "copy");
     copies->addChild(copy);
     const struct {
@@ -125,13 +179,14 @@ Ref<EFX::Track> show()
         float x, y;
     } corners[] = {{"screen", 120, 100}, {"multiply", 520, 100}, {"difference", 120, 380}, {"overlay", 520, 380}};
     for (const auto& c : corners) {
-        auto quarter = image("copy", 8.0f, kLength, 200, c.mode);
+        auto quarter = image("copy", 8.0f, gridStart, 200, c.mode);
         setVector2(*quarter, "Position", c.x, c.y);
         animate<Core::FloatVariable>(*quarter, "Angle", "time * 20");
         copies->addChild(quarter);
     }
-    copies->addChild(text("copies and draw modes", 8.0f, kLength, 240.0f, 1.0f));
+    copies->addChild(text("copies and draw modes", 8.0f, gridStart, 240.0f, 1.0f));
     track->addChild(copies);
+    track->addChild(grids(gridStart, kLength));
     return track;
 }
 

@@ -3,6 +3,9 @@
 // textured quads as that second's frames draw, with nothing else; and the
 // time from opening the window to the first frame of the show.
 //   demo_frames <demo.ppz> [benchmark options]
+#include "effects/DeformerEffect.h"
+#include "effects/DiffusionEffect.h"
+#include "effects/DistortEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/DrawMode.h"
@@ -31,11 +34,14 @@ int busiestSecond = -1;
 int quadsPerFrame = 0;
 
 // The quads a frame at the time draws: one per draw of each active image
-// and text effect (two for the two-draw modes).
+// and text effect (two for the two-draw modes), and one full-screen quad per
+// draw of each active texture grid (its cells cover the screen once).
 int quadsAt(const EFX::Node& node, float time)
 {
     int quads = 0;
-    if (dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node))
+    if (dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node) ||
+        dynamic_cast<const EFX::DistortEffect*>(&node) || dynamic_cast<const EFX::DeformerEffect*>(&node) ||
+        dynamic_cast<const EFX::DiffusionEffect*>(&node))
         quads += EFX::drawModeNeedsPasses(node.getDrawMode()) ? 2 : 1;
     for (const auto& child : node.getChildren()) {
         const auto* c = dynamic_cast<const EFX::Node*>(child.get());

@@ -237,8 +237,7 @@ void DeformerEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!texture || texCoords.empty())
         return;
-    const Math::Vector4 color = vector4At(*this, "Color", time, {1.0f, 1.0f, 1.0f, 1.0f});
-    drawTextureGrid(*renderer, texture, getDrawMode(), color, Frame2D::Culling::Off, [this] { drawGrid(); });
+    drawTextureGrid(*renderer, *this, texture, time, Frame2D::Culling::Off, [this] { drawGrid(); });
 }
 
 void DeformerEffect::drawGrid() const

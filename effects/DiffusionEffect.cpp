@@ -129,9 +129,8 @@ void DiffusionEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!texture || resolution <= 0 || grid.empty())
         return;
-    const Math::Vector4 color = vector4At(*this, "Color", time, {1.0f, 1.0f, 1.0f, 1.0f});
     displace(time);
-    drawTextureGrid(*renderer, texture, getDrawMode(), color, Frame2D::Culling::Off, [this] { drawGrid(); });
+    drawTextureGrid(*renderer, *this, texture, time, Frame2D::Culling::Off, [this] { drawGrid(); });
 }
 
 void DiffusionEffect::displace(float time)

@@ -98,9 +98,8 @@ void DistortEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!texture || positions.empty())
         return;
-    const Math::Vector4 color = vector4At(*this, "Color", time, {1.0f, 1.0f, 1.0f, 1.0f});
     // The quads face the viewer: face culling stays as it is.
-    drawTextureGrid(*renderer, texture, getDrawMode(), color, Frame2D::Culling::AsItIs, [this] { drawGrid(); });
+    drawTextureGrid(*renderer, *this, texture, time, Frame2D::Culling::AsItIs, [this] { drawGrid(); });
 }
 
 void DistortEffect::drawGrid() const

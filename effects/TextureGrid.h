@@ -4,8 +4,8 @@
 // repeating wraps (displaced coordinates wrap around), modulated by a
 // colour, and the grid's quads drawn in the effect's draw mode.
 #include "core/Ref.h"
+#include "effects/Effect.h"
 #include "effects/Frame2D.h"
-#include "math/Vector4.h"
 #include "render/Texture.h"
 
 #include <functional>
@@ -16,9 +16,10 @@ class Renderer;
 
 namespace EFX {
 
-// Runs `drawGrid` once, or twice for a two-draw mode, each time after
-// setting the colour, inside the frame; unbinds the texture afterwards.
-void drawTextureGrid(Rend::Renderer& renderer, const Core::Ref<Rend::Texture>& texture, int drawMode,
-                     const Math::Vector4& color, Frame2D::Culling culling, const std::function<void()>& drawGrid);
+// Runs `drawGrid` once, or twice for the effect's two-draw modes, each time
+// after setting the colour to the effect's "Color" at the time, inside the
+// frame; unbinds the texture afterwards.
+void drawTextureGrid(Rend::Renderer& renderer, const Effect& effect, const Core::Ref<Rend::Texture>& texture,
+                     float time, Frame2D::Culling culling, const std::function<void()>& drawGrid);
 
 } // namespace EFX

@@ -201,6 +201,7 @@ TEST_F(DeformerTest, DurationsBelowTheSmallestAreReplaced)
         {0.001f, 0.0f, {0.001f, 0.001f}},            // kept
         {-1.0f, 0.0f, {0.0f, 1.0f}},
         {kNaN, 0.0f, {kNaN, kNaN}},                  // never active
+        {0.5f, kNaN, {kNaN, kNaN}},
     };
     effect->setInterval({2.0f, 4.0f});
     setFloat(*effect, "Segments", 1.0f);

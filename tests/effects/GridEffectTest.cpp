@@ -1,27 +1,20 @@
 // The distort, deformer and diffusion effects without a GL context: their
 // variables against the tables they are built from, their enumerations, and
 // creation and round trips through the registry.
-#include "VariableTable.h"
-#include "core/CoreCreators.h"
-#include "core/CreatorRegistry.h"
-#include "core/ObjectIO.h"
+#include "EffectTable.h"
 #include "effects/DeformerEffect.h"
 #include "effects/DiffusionEffect.h"
 #include "effects/DistortEffect.h"
-#include "effects/EffectCreators.h"
-#include "math/MathCreators.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <string>
 #include <typeinfo>
 #include <vector>
 
 namespace {
 
 using Core::Ref;
-using namespace VariableTable;
+using namespace EffectTable;
 
 Row size(const char* key, float value)
 {
@@ -59,21 +52,7 @@ const std::vector<ClassCase>& classes()
     return table;
 }
 
-class GridEffectTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Core::registerCoreCreators();
-        Math::registerCreators();
-        EFX::registerCreators();
-    }
-    void TearDown() override { Core::CreatorRegistry::destroy(); }
-
-    static Ref<EFX::Node> create(const char* name)
-    {
-        return Core::dynamicCast<EFX::Node>(Core::CreatorRegistry::instance().create(name));
-    }
-};
+class GridEffectTest : public RegisteredEffects {};
 
 TEST_F(GridEffectTest, VariablesMatchTheirTables)
 {
@@ -102,17 +81,8 @@ TEST_F(GridEffectTest, VariablesMatchTheirTables)
 TEST_F(GridEffectTest, EachRoundTripsThroughTheRegistry)
 {
     for (const ClassCase& c : classes()) {
-        const Ref<EFX::Node> effect = create(c.name);
-        effect->setInterval({0.5f, 3.0f});
-        std::ostringstream first;
-        Core::write(first, effect);
-        std::istringstream in(first.str());
-        const Ref<EFX::Node> copy = Core::read<EFX::Node>(in);
-        EXPECT_EQ(typeid(*copy), c.type) << c.name;
-        EXPECT_EQ(copy->getInterval().getEnd(), 3.0f) << c.name;
-        std::ostringstream second;
-        Core::write(second, copy);
-        EXPECT_EQ(second.str(), first.str()) << c.name;
+        SCOPED_TRACE(c.name);
+        expectRoundTrip(create(c.name));
     }
 }
 

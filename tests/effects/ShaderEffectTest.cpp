@@ -1,35 +1,24 @@
 // The shader filter, noise and dither effects without a GL context: their
 // variables against the tables they are built from, creation and round trips
 // through the registry, and the dither mode fixed when prepared.
-#include "core/CoreCreators.h"
-#include "core/CreatorRegistry.h"
-#include "core/EnumVariable.h"
-#include "core/FloatVariable.h"
-#include "core/IntegerVariable.h"
-#include "core/ObjectIO.h"
-#include "core/StringVariable.h"
-#include "core/VectorVariable.h"
+#include "EffectTable.h"
 #include "effects/BlendEffect.h"
 #include "effects/DisplacementEffect.h"
 #include "effects/DitherEffect.h"
-#include "effects/EffectCreators.h"
 #include "effects/FilterEffect.h"
 #include "effects/PixelateEffect.h"
 #include "effects/PosterizeEffect.h"
 #include "effects/TonemappingEffect.h"
-#include "math/MathCreators.h"
-#include "VariableTable.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Core::Ref;
-using namespace VariableTable;
+using namespace EffectTable;
 
 Row color()
 {
@@ -76,21 +65,7 @@ const std::vector<ClassCase>& classes()
     return table;
 }
 
-class ShaderEffectTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Core::registerCoreCreators();
-        Math::registerCreators();
-        EFX::registerCreators();
-    }
-    void TearDown() override { Core::CreatorRegistry::destroy(); }
-
-    static Ref<EFX::Node> create(const char* name)
-    {
-        return Core::dynamicCast<EFX::Node>(Core::CreatorRegistry::instance().create(name));
-    }
-};
+class ShaderEffectTest : public RegisteredEffects {};
 
 TEST_F(ShaderEffectTest, VariablesMatchTheirTables)
 {
@@ -116,16 +91,8 @@ TEST_F(ShaderEffectTest, OnlyTheDitherEffectIsPreparedWhenCreated)
 TEST_F(ShaderEffectTest, EachRoundTripsThroughTheRegistry)
 {
     for (const ClassCase& c : classes()) {
-        const Ref<EFX::Node> effect = create(c.name);
-        effect->setInterval({0.5f, 3.0f});
-        std::ostringstream first;
-        Core::write(first, effect);
-        std::istringstream in(first.str());
-        const Ref<EFX::Node> copy = Core::read<EFX::Node>(in);
-        EXPECT_EQ(typeid(*copy), typeid(*effect)) << c.name;
-        std::ostringstream second;
-        Core::write(second, copy);
-        EXPECT_EQ(second.str(), first.str()) << c.name;
+        SCOPED_TRACE(c.name);
+        expectRoundTrip(create(c.name));
     }
 }
 

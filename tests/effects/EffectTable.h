@@ -1,19 +1,27 @@
 #pragma once
-// An effect's variables checked against a table of rows: key, kind,
-// description, default, first flag byte and notify flag. Every variable's
-// third flag byte is expected to be 0.
+// Checks of effect classes without a GL context: an effect's variables
+// against a table of rows (key, kind, description, default, first flag byte
+// and notify flag; every third flag byte is 0), and a round trip through the
+// registry of the effects' classes.
+#include "core/CoreCreators.h"
+#include "core/CreatorRegistry.h"
 #include "core/EnumVariable.h"
 #include "core/FloatVariable.h"
 #include "core/IntegerVariable.h"
 #include "core/StringVariable.h"
 #include "core/VectorVariable.h"
+#include "core/ObjectIO.h"
+#include "effects/EffectCreators.h"
 #include "effects/Node.h"
+#include "math/MathCreators.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <typeinfo>
 #include <vector>
 
-namespace VariableTable {
+namespace EffectTable {
 
 enum class Kind { Enum, String, Float, Integer, Vector2, Vector4 };
 
@@ -113,4 +121,37 @@ inline void expectRows(EFX::Node& effect, const std::vector<Row>& rows)
     }
 }
 
-} // namespace VariableTable
+// A registry holding the foundation's, the maths' and the effects' classes.
+class RegisteredEffects : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Core::registerCoreCreators();
+        Math::registerCreators();
+        EFX::registerCreators();
+    }
+    void TearDown() override { Core::CreatorRegistry::destroy(); }
+
+    static Core::Ref<EFX::Node> create(const char* name)
+    {
+        return Core::dynamicCast<EFX::Node>(Core::CreatorRegistry::instance().create(name));
+    }
+};
+
+// Written with an interval, read back and written again: the same class,
+// the same interval and the same bytes.
+inline void expectRoundTrip(const Core::Ref<EFX::Node>& effect)
+{
+    effect->setInterval({0.5f, 3.0f});
+    std::ostringstream first;
+    Core::write(first, effect);
+    std::istringstream in(first.str());
+    const Core::Ref<EFX::Node> copy = Core::read<EFX::Node>(in);
+    EXPECT_EQ(typeid(*copy), typeid(*effect));
+    EXPECT_EQ(copy->getInterval().getEnd(), 3.0f);
+    std::ostringstream second;
+    Core::write(second, copy);
+    EXPECT_EQ(second.str(), first.str());
+}
+
+} // namespace EffectTable

@@ -1,25 +1,21 @@
 #include "effects/CountLimit.h"
 
-#include <charconv>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace EFX {
 
-std::string numberText(float value)
+void checkItemCount(std::string_view className, const Core::Node& node, std::string_view variable,
+    std::string_view value, double count, std::string_view what)
 {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
-void checkCount(const char* className, const Core::Node& node, const std::string& cause, int64_t count,
-                const char* what)
-{
-    if (count <= kCountLimit)
+    if (count <= static_cast<double>(kItemLimit))
         return;
-    throw std::runtime_error(std::string(className) + " \"" + node.getName() + "\": " + cause + ": " +
-                             std::to_string(count) + " " + what + ", above the limit of " +
-                             std::to_string(kCountLimit));
+    char items[64];
+    std::snprintf(items, sizeof items, "%.0f", count);
+    throw std::runtime_error(std::string(className) + " \"" + node.getName() + "\": " + std::string(variable) + " " +
+                             std::string(value) + " gives " + items + " " + std::string(what) + ", more than the limit of " +
+                             std::to_string(kItemLimit));
 }
 
 } // namespace EFX

@@ -4,6 +4,7 @@
 #include "core/FloatVariable.h"
 #include "core/IntegerVariable.h"
 #include "core/StringVariable.h"
+#include "core/TypeName.h"
 #include "core/VectorVariable.h"
 #include "effects/CountLimit.h"
 #include "effects/TextureGrid.h"
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 namespace EFX {
 
@@ -31,6 +34,15 @@ constexpr Math::Vector2 kPosition{0.5f, 0.5f};
 // Radii and durations below this are replaced.
 constexpr float kSmallest = 0.001f;
 constexpr float kTwoPi = 6.2831855f;
+constexpr std::string_view kClass = Core::typeName<DeformerEffect>();
+
+// A float as a message names it.
+std::string text(float value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
 
 // A grid corner: truncated, then clamped to 0 .. limit (limit >= 0).
 int32_t corner(float value, int32_t limit)
@@ -116,8 +128,8 @@ void DeformerEffect::prepare()
 
     if (rows >= 0 && cols >= 0) {
         const int64_t count = (int64_t(rows) + 1) * (int64_t(cols) + 1);
-        checkCount("DeformerEffect", *this, "Rows " + std::to_string(rows) + " and Cols " + std::to_string(cols),
-                   count, "grid vertices");
+        checkItemCount(kClass, *this, "Rows x Cols", std::to_string(rows) + " x " + std::to_string(cols),
+                       static_cast<double>(count), "grid vertices");
         texCoords.assign(static_cast<size_t>(count), {});
     }
     const float start = getInterval().getStart();
@@ -128,9 +140,8 @@ void DeformerEffect::prepare()
         prepared = true;
         return;
     }
-    checkCount("DeformerEffect", *this,
-               "Segments " + numberText(segments) + " over " + numberText(length) + " s", n,
-               "deformer events");
+    checkItemCount(kClass, *this, "Segments", text(segments) + " over " + text(length) + " s",
+                   static_cast<double>(n), "deformer events");
     events.reserve(static_cast<size_t>(n));
     int64_t stored = 0;
     for (int32_t i = 0; i < n; ++i)
@@ -172,10 +183,10 @@ DeformerEffect::Event DeformerEffect::makeEvent(float t, float length, float ran
         return e;
     const int64_t count = (int64_t(e.rowSpan) + 1) * (int64_t(e.colSpan) + 1);
     stored += count;
-    checkCount("DeformerEffect", *this,
-               "Radius " + numberText(r) + " on Rows " + std::to_string(rows) + " and Cols " + std::to_string(cols) +
-                   " at " + numberText(t) + " s",
-               stored, "stored offsets");
+    checkItemCount(kClass, *this, "Radius",
+                   text(r) + " at " + text(t) + " s (on " + std::to_string(rows) + " x " + std::to_string(cols) +
+                       " cells, with the earlier events)",
+                   static_cast<double>(stored), "stored offsets");
     e.offsets.reserve(static_cast<size_t>(count));
     const double r2 = static_cast<double>(r) * static_cast<double>(r);
     for (int32_t j = 0; j <= e.rowSpan; ++j)

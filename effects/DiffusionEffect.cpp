@@ -2,6 +2,7 @@
 
 #include "core/IntegerVariable.h"
 #include "core/StringVariable.h"
+#include "core/TypeName.h"
 #include "core/VectorVariable.h"
 #include "effects/CountLimit.h"
 #include "effects/TextureGrid.h"
@@ -116,7 +117,8 @@ void DiffusionEffect::prepare()
     if (resolution <= -2) // a negative size: no grid, nothing drawn
         return;
     const int64_t side = int64_t(resolution) + 1;
-    checkCount("DiffusionEffect", *this, "Resolution " + std::to_string(resolution), side * side, "grid vertices");
+    checkItemCount(Core::typeName<DiffusionEffect>(), *this, "Resolution", std::to_string(resolution),
+                   static_cast<double>(side * side), "grid vertices");
     grid.assign(static_cast<size_t>(side * side), {});
 }
 

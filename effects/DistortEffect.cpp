@@ -3,6 +3,7 @@
 #include "core/FloatVariable.h"
 #include "core/IntegerVariable.h"
 #include "core/StringVariable.h"
+#include "core/TypeName.h"
 #include "core/VectorVariable.h"
 #include "effects/CountLimit.h"
 #include "effects/TextureGrid.h"
@@ -56,8 +57,8 @@ void DistortEffect::prepare()
     const int64_t count = (int64_t(rows) + 1) * (int64_t(cols) + 1);
     if (count < 0) // one factor negative: no grid, nothing drawn
         return;
-    checkCount("DistortEffect", *this, "Rows " + std::to_string(rows) + " and Cols " + std::to_string(cols), count,
-               "grid vertices");
+    checkItemCount(Core::typeName<DistortEffect>(), *this, "Rows x Cols",
+                   std::to_string(rows) + " x " + std::to_string(cols), static_cast<double>(count), "grid vertices");
     positions.resize(static_cast<size_t>(count));
     texCoords.resize(static_cast<size_t>(count));
     for (int32_t r = 0; r <= rows; ++r)
@@ -99,7 +100,7 @@ void DistortEffect::render(Rend::Renderer* renderer, float time)
     if (!texture || positions.empty())
         return;
     // The quads face the viewer: face culling stays as it is.
-    drawTextureGrid(*renderer, *this, texture, time, Frame2D::Culling::AsItIs, [this] { drawGrid(); });
+    drawTextureGrid(*renderer, *this, texture, time, Frame2D::Culling::Kept, [this] { drawGrid(); });
 }
 
 void DistortEffect::drawGrid() const

@@ -2,7 +2,10 @@
 
 #include "core/CreatorRegistry.h"
 #include "effects/BlendEffect.h"
+#include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/CreationQuadsEffect.h"
+#include "effects/CreationRaysEffect.h"
 #include "effects/DeformerEffect.h"
 #include "effects/DiffusionEffect.h"
 #include "effects/DisplacementEffect.h"
@@ -32,6 +35,9 @@ void registerCreators()
     registry.registerClass<RenderTargetEffect>("RenderTargetEffect");
     registry.registerClass<CopyTextureEffect>("CopyTextureEffect");
     registry.registerClass<DiffusionEffect>("DiffusionEffect");
+    registry.registerClass<CreationRaysEffect>("CreationRaysEffect");
+    registry.registerClass<CreationQuadsEffect>("CreationQuadsEffect");
+    registry.registerClass<BlocksEffect>("BlocksEffect");
     registry.registerClass<DistortEffect>("DistortEffect");
     registry.registerClass<DeformerEffect>("DeformerEffect");
     registry.registerClass<TrackResource>("TrackResource");

@@ -1,10 +1,9 @@
 #pragma once
 // The frame shared by the 2-D effects: the enable attributes pushed,
-// lighting, depth test and (unless asked to leave it) face culling off,
-// depth writes off, and an
-// orthographic projection over a virtual screen with an identity model-view,
-// both matrices pushed. Leaving the scope pops the projection and the
-// model-view, turns depth writes on (not back to their earlier value) and
+// lighting, depth test and face culling (unless kept) off, depth writes off,
+// and an orthographic projection over a virtual screen with an identity
+// model-view, both matrices pushed. Leaving the scope pops the projection and
+// the model-view, turns depth writes on (not back to their earlier value) and
 // pops the attributes.
 #include "math/Vector2.h"
 
@@ -12,7 +11,8 @@ namespace EFX {
 
 class Frame2D {
 public:
-    enum class Culling { Off, AsItIs };
+    // Whether the frame turns face culling off or leaves it as it finds it.
+    enum class Culling { Off, Kept };
 
     // The view volume of the orthographic projection, depth -1 to 1.
     Frame2D(double left, double right, double bottom, double top, Culling culling = Culling::Off);
@@ -27,11 +27,13 @@ public:
 };
 
 // What follows a texture's bind, on the unit the bind left active: the wrap
-// modes of GL_TEXTURE_2D set to repeat (when asked), the environment mode
-// GL_MODULATE, and coordinate generation Q, R, S and T off (when asked).
+// modes of GL_TEXTURE_2D set to repeat or to clamp (when asked), the
+// environment mode GL_MODULATE, and coordinate generation Q, R, S and T off
+// (when asked).
 struct TextureSetup {
     bool repeat = false;
     bool generationOff = true;
+    bool clamp = false;
 };
 void setUpTexture(TextureSetup setup);
 

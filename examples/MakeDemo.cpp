@@ -1,10 +1,15 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
-// font, a piece of music, and a twenty-two-second track that shows every
-// effect built so far, as a gzip-compressed archive.
+// font, a piece of music, two meshes (a torus in the own format and a
+// LightWave globe mapped by a spherical projection), and a twenty-six-second
+// track that shows every effect built so far, as a gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "DemoBuilder.h"
+#include "MeshFiles.h"
 #include "Parameters.h"
+#include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/CreationQuadsEffect.h"
+#include "effects/CreationRaysEffect.h"
 #include "effects/DeformerEffect.h"
 #include "effects/DiffusionEffect.h"
 #include "effects/DistortEffect.h"
@@ -25,7 +30,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 22.0f; // seconds, as long as the music
+const float kLength = 26.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -79,6 +84,51 @@ Ref<EFX::Sequence> sequence(const std::string& name, float start, float end)
     return node;
 }
 
+// Over four seconds from `start`: the board cut into blocks that fly apart
+// and close again, a burst of rays from the centre, and the ring breaking
+// into squares along an emitter that runs round it.
+Ref<EFX::Sequence> generative(float start)
+{
+    const float end = start + 4.0f;
+    auto section = sequence("generative", start, end);
+    auto grid = timed<EFX::BlocksEffect>(start, end);
+    setString(*grid, "Texture", "tiles.png");
+    setInteger(*grid, "Rows", 12);
+    setInteger(*grid, "Cols", 16);
+    setFloat(*grid, "Distance", 0.5f);
+    setFloat(*grid, "Angle", 180.0f);
+    setFloat(*grid, "Randomness", 0.6f);
+    setFloat(*grid, "Outline", 1.5f);
+    keyframes(*grid, "Closure", {{start, 0.0f}, {start + 2.0f, 1.0f}, {end, 0.0f}});
+    setChoice(*grid, "DrawMode", "src");
+    section->addChild(grid);
+
+    auto rays = timed<EFX::CreationRaysEffect>(start, end - 0.5f);
+    setString(*rays, "Texture", "sky.png");
+    setFloat(*rays, "Frequency", 80.0f);
+    setFloat(*rays, "Size", 0.15f);
+    setFloat(*rays, "Radius", 1.0f);
+    setFloat(*rays, "Duration", 0.8f);
+    setFloat(*rays, "LineSize", 3.0f);
+    setFloat(*rays, "Randomness", 0.1f);
+    setChoice(*rays, "DrawMode", "additive");
+    section->addChild(rays);
+
+    auto squares = timed<EFX::CreationQuadsEffect>(start + 0.5f, end);
+    setString(*squares, "Texture", "ring.png");
+    animate<Core::Vector2Variable>(*squares, "Position", "0.35 * sin(time * 3)", 0);
+    animate<Core::Vector2Variable>(*squares, "Position", "0.35 * cos(time * 3)", 1);
+    setFloat(*squares, "Frequency", 60.0f);
+    setFloat(*squares, "Size", 0.08f);
+    setFloat(*squares, "Radius", 0.5f);
+    setFloat(*squares, "Duration", 1.2f);
+    setFloat(*squares, "Randomness", 0.05f);
+    setChoice(*squares, "DrawMode", "additive");
+    section->addChild(squares);
+    section->addChild(text("rays, squares and blocks", start, end, 440.0f, 1.0f));
+    return section;
+}
+
 // An enumeration that steps through its items from `first` at `start` to
 // `last` at `end`, one item after another.
 void stepThrough(EFX::Node& node, const std::string& key, float start, float end, int first, int last)
@@ -130,8 +180,8 @@ Ref<EFX::Sequence> grids(float start, float end)
 
 // A sky behind everything; then a turning ring under the title; a spinning
 // board drawn into a render target and shown turning the other way; the
-// frame copied into a texture and drawn back in four draw modes; last, the
-// board through texture grids.
+// frame copied into a texture and drawn back in four draw modes; the
+// generative effects; last, the board through texture grids.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -166,12 +216,11 @@ Ref<EFX::Track> show()
     offscreen->addChild(text("render targets", 4.0f, 8.0f, 440.0f, 1.0f));
     track->addChild(offscreen);
 
-    const float gridStart = 12.0f;
-    auto copies = sequence("copies", 8.0f, gridStart);
-    auto big = image("ring.png", 8.0f, gridStart, 420, "additive");
+    auto copies = sequence("copies", 8.0f, 12.0f);
+    auto big = image("ring.png", 8.0f, 12.0f, 420, "additive");
     animate<Core::FloatVariable>(*big, "Angle", "time * 45");
     copies->addChild(big);
-    auto copy = timed<EFX::CopyTextureEffect>(8.0f, gridStart);
+    auto copy = timed<EFX::CopyTextureEffect>(8.0f, 12.0f);
     setString(*copy, "Destination", "copy");
     copies->addChild(copy);
     const struct {
@@ -179,14 +228,15 @@ Ref<EFX::Track> show()
         float x, y;
     } corners[] = {{"screen", 120, 100}, {"multiply", 520, 100}, {"difference", 120, 380}, {"overlay", 520, 380}};
     for (const auto& c : corners) {
-        auto quarter = image("copy", 8.0f, gridStart, 200, c.mode);
+        auto quarter = image("copy", 8.0f, 12.0f, 200, c.mode);
         setVector2(*quarter, "Position", c.x, c.y);
         animate<Core::FloatVariable>(*quarter, "Angle", "time * 20");
         copies->addChild(quarter);
     }
-    copies->addChild(text("copies and draw modes", 8.0f, gridStart, 240.0f, 1.0f));
+    copies->addChild(text("copies and draw modes", 8.0f, 12.0f, 240.0f, 1.0f));
     track->addChild(copies);
-    track->addChild(grids(gridStart, kLength));
+    track->addChild(generative(12.0f));
+    track->addChild(grids(16.0f, kLength));
     return track;
 }
 
@@ -200,6 +250,10 @@ void make(const std::string& musicPath, const std::string& fontPath, const std::
     demo.addPicture("tiles.png", tiles(256, 8));
     demo.addRenderTarget("board", 512, 512);
     demo.addInternalTexture("copy", 256, 256);
+    // Normals, texture coordinates, buffers made at the first draw.
+    const uint16_t meshFlags = 0x0B;
+    demo.addMesh("torus.msh", mshFile(torus(1.0f, 0.35f, 48, 24, "tiles")), meshFlags);
+    demo.addMesh("globe.lwo", lwoSphere(24, 48, "sky", "", 2), meshFlags);
     demo.setTrack(show());
     demo.writeCompressed(outPath);
 }

@@ -8,7 +8,10 @@
 #include "examples/DemoBuilder.h"
 #include "examples/MeshFiles.h"
 #include "examples/Parameters.h"
+#include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/CreationQuadsEffect.h"
+#include "effects/CreationRaysEffect.h"
 #include "effects/DeformerEffect.h"
 #include "effects/DiffusionEffect.h"
 #include "effects/DistortEffect.h"
@@ -124,6 +127,42 @@ std::string sampleShow()
     auto words = timed<EFX::TextEffect>(0.0f, 1.0f);
     setString(*words, "Text", "fuzz");
     track->addChild(words);
+    demo.setTrack(track);
+    return demo.bytes();
+}
+
+// The generative effects active at the track's start, with values at their
+// edges: line widths of 0, a huge randomness, a duration below the floor, a
+// NaN angle and a grid with a negative row count.
+std::string sampleGenerative()
+{
+    using namespace Example;
+    DemoBuilder demo;
+    demo.addPicture("tiles.png", tiles(16, 4));
+    auto track = timed<EFX::Track>(0.0f, 1.0f);
+    auto rays = timed<EFX::CreationRaysEffect>(0.0f, 1.0f);
+    setString(*rays, "Texture", "tiles.png");
+    setFloat(*rays, "Frequency", 50.0f);
+    setFloat(*rays, "LineSize", 0.0f);
+    setFloat(*rays, "Randomness", 1e30f);
+    track->addChild(rays);
+    auto squares = timed<EFX::CreationQuadsEffect>(0.0f, 1.0f);
+    setString(*squares, "Texture", "tiles.png");
+    setFloat(*squares, "Duration", -1.0f);
+    setChoice(*squares, "DrawMode", "screen");
+    track->addChild(squares);
+    auto grid = timed<EFX::BlocksEffect>(0.0f, 1.0f);
+    setString(*grid, "Texture", "tiles.png");
+    setInteger(*grid, "Rows", 4);
+    setInteger(*grid, "Cols", 6);
+    setFloat(*grid, "Closure", 0.5f);
+    setFloat(*grid, "Outline", 0.0f);
+    setFloat(*grid, "Angle", std::numeric_limits<float>::quiet_NaN());
+    track->addChild(grid);
+    auto flat = timed<EFX::BlocksEffect>(0.0f, 1.0f);
+    setInteger(*flat, "Rows", -3);
+    setChoice(*flat, "DrawMode", "overlay");
+    track->addChild(flat);
     demo.setTrack(track);
     return demo.bytes();
 }
@@ -253,6 +292,7 @@ int main(int argc, char** argv)
     };
     save(root / "show", "small.ppc", sampleShow());
     save(root / "show", "programs.ppc", samplePrograms());
+    save(root / "show", "generative.ppc", sampleGenerative());
     save(root / "show", "grids.ppc", sampleGrids(false));
     save(root / "show", "grids-odd.ppc", sampleGrids(true));
     save(root / "show", "meshes.ppc", sampleMeshes());

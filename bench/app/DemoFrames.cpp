@@ -1,8 +1,11 @@
 // The example demo rendered by the test harness at 1024 x 768: the frame
 // rate of its busiest second against a loop that draws as many full-screen
-// textured quads as that second's frames draw, with nothing else; and the
-// time from opening the window to the first frame of the show.
+// textured quads as that second's frames draw, and as many small ones of the
+// same total area as its squares and blocks, with nothing else; and the time
+// from opening the window to the first frame of the show.
 //   demo_frames <demo.ppz> [benchmark options]
+#include "effects/BlocksEffect.h"
+#include "effects/CreationQuadsEffect.h"
 #include "effects/DeformerEffect.h"
 #include "effects/DiffusionEffect.h"
 #include "effects/DistortEffect.h"
@@ -17,7 +20,9 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,24 +36,42 @@ constexpr int kFramesPerSecond = 60; // the times of the frames within the secon
 std::string demo;
 std::unique_ptr<TestSupport::TrackHarness> harness;
 int busiestSecond = -1;
-int quadsPerFrame = 0;
 
-// The quads a frame at the time draws: one per draw of each active image
-// and text effect (two for the two-draw modes), and one full-screen quad per
-// draw of each active texture grid (its cells cover the screen once).
-int quadsAt(const EFX::Node& node, float time)
+// The quads a frame draws: one full-screen quad per draw of each active image
+// and text effect (two for the two-draw modes) and of each active texture
+// grid (its cells cover the screen once), and per draw each live square and
+// each block, with their total area in screens.
+struct FrameQuads {
+    int fullScreen = 0;
+    int small = 0;
+    double smallArea = 0.0;
+};
+FrameQuads quadsPerFrame;
+
+void countQuads(const EFX::Node& node, float time, FrameQuads& quads)
 {
-    int quads = 0;
+    const int draws = EFX::drawModeNeedsPasses(node.getDrawMode()) ? 2 : 1;
     if (dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node) ||
         dynamic_cast<const EFX::DistortEffect*>(&node) || dynamic_cast<const EFX::DeformerEffect*>(&node) ||
         dynamic_cast<const EFX::DiffusionEffect*>(&node))
-        quads += EFX::drawModeNeedsPasses(node.getDrawMode()) ? 2 : 1;
+        quads.fullScreen += draws;
+    if (const auto* squares = dynamic_cast<const EFX::CreationQuadsEffect*>(&node)) {
+        for (const auto& q : squares->getQuads())
+            if (EFX::flightAt(q.start, q.end, q.birthTime, q.duration, time, 1.0f)) {
+                quads.small += draws;
+                quads.smallArea += draws * static_cast<double>(q.size) * q.size;
+            }
+    }
+    if (const auto* grid = dynamic_cast<const EFX::BlocksEffect*>(&node)) {
+        const auto blocks = static_cast<int>(grid->getBlocks().size());
+        quads.small += draws * blocks;
+        quads.smallArea += draws * blocks * 4.0 * grid->getHalfBlockSize().x * grid->getHalfBlockSize().y;
+    }
     for (const auto& child : node.getChildren()) {
         const auto* c = dynamic_cast<const EFX::Node*>(child.get());
         if (c && c->getInterval().contains(time))
-            quads += quadsAt(*c, time);
+            countQuads(*c, time, quads);
     }
-    return quads;
 }
 
 void finishedFrame(float time)
@@ -75,7 +98,7 @@ TestSupport::TrackHarness& opened()
             busiestSecond = second;
         }
     }
-    quadsPerFrame = quadsAt(*harness->getTrack(), static_cast<float>(busiestSecond) + 0.5f);
+    countQuads(*harness->getTrack(), static_cast<float>(busiestSecond) + 0.5f, quadsPerFrame);
     return *harness;
 }
 
@@ -96,11 +119,12 @@ void busiestSecondFrames(benchmark::State& state)
         finishedFrame(static_cast<float>(busiestSecond) + static_cast<float>(frame++ % kFramesPerSecond) / kFramesPerSecond);
     state.SetItemsProcessed(state.iterations());
     state.counters["second"] = busiestSecond;
-    state.counters["quads"] = quadsPerFrame;
+    state.counters["quads"] = quadsPerFrame.fullScreen;
+    state.counters["small"] = quadsPerFrame.small;
 }
 
 // The same number of full-screen quads with one of the demo's textures,
-// blended, and nothing else.
+// blended, then the small quads side by side, and nothing else.
 void texturedQuads(benchmark::State& state)
 {
     TestSupport::TrackHarness& h = opened();
@@ -116,27 +140,38 @@ void texturedQuads(benchmark::State& state)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     h.bindTexture(0, texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    const auto quad = [](float x, float y, float side) {
+        glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(x, y);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(x + side, y);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(x + side, y + side);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(x, y + side);
+    };
+    const FrameQuads& quads = quadsPerFrame;
+    const float side = quads.small > 0 ? static_cast<float>(std::sqrt(quads.smallArea / quads.small)) : 1.0f;
+    const int perRow = std::max(1, static_cast<int>(1.0f / side));
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        for (int i = 0; i < quadsPerFrame; ++i) {
+        for (int i = 0; i < quads.fullScreen; ++i) {
             glBegin(GL_QUADS);
-            glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
-            glTexCoord2f(0.0f, 0.0f);
-            glVertex2f(0.0f, 0.0f);
-            glTexCoord2f(1.0f, 0.0f);
-            glVertex2f(1.0f, 0.0f);
-            glTexCoord2f(1.0f, 1.0f);
-            glVertex2f(1.0f, 1.0f);
-            glTexCoord2f(0.0f, 1.0f);
-            glVertex2f(0.0f, 1.0f);
+            quad(0.0f, 0.0f, 1.0f);
             glEnd();
         }
+        glBegin(GL_QUADS);
+        for (int i = 0; i < quads.small; ++i)
+            quad(static_cast<float>(i % perRow) * side, static_cast<float>(i / perRow % perRow) * side, side);
+        glEnd();
         glFinish();
     }
     h.unbindTexture(0, texture);
     glDisable(GL_BLEND);
     state.SetItemsProcessed(state.iterations());
-    state.counters["quads"] = quadsPerFrame;
+    state.counters["quads"] = quads.fullScreen;
+    state.counters["small"] = quads.small;
 }
 
 } // namespace

@@ -359,9 +359,9 @@ TEST_F(DeformerTest, GridSizesAndLimits)
                 ADD_FAILURE() << label << " was accepted";
             } catch (const std::runtime_error& e) {
                 const std::string text = e.what();
-                EXPECT_EQ(text.find("DeformerEffect \"bend\": "), 0u) << text;
-                EXPECT_NE(text.find(c.error), std::string::npos) << text;
-                EXPECT_NE(text.find("above the limit of 1048576"), std::string::npos) << text;
+                EXPECT_EQ(text.find("EFX::DeformerEffect \"bend\": "), 0u) << text;
+                EXPECT_NE(text.find(std::string(c.error) + ", more than the limit of 1048576"), std::string::npos)
+                    << text;
             }
             continue;
         }

@@ -86,9 +86,10 @@ TEST_F(DiffusionTest, ResolutionSizesTheGrid)
                 ADD_FAILURE() << c.resolution << " was accepted";
             } catch (const std::runtime_error& e) {
                 const std::string text = e.what();
-                EXPECT_NE(text.find("DiffusionEffect \"swirl\": Resolution " + std::to_string(c.resolution)),
-                          std::string::npos) << text;
-                EXPECT_NE(text.find("grid vertices"), std::string::npos) << text;
+                EXPECT_EQ(text.find("EFX::DiffusionEffect \"swirl\": Resolution " + std::to_string(c.resolution) +
+                                    " gives "),
+                          0u) << text;
+                EXPECT_NE(text.find("grid vertices, more than the limit of 1048576"), std::string::npos) << text;
             }
             continue;
         }

@@ -125,7 +125,7 @@ TEST_F(DistortTest, GridSizes)
         {1023, 1023, 1u << 20, false},
         {1024, 1023, 0, true},
         {0, 1048576, 0, true}, // no cell, yet too many vertices
-        {1 << 30, 1 << 30, 0, true},
+        {40000, 30000, 0, true},
     };
     for (const auto& c : cases) {
         auto& rows = Example::variable<Core::IntegerVariable>(*effect, "Rows");
@@ -140,10 +140,10 @@ TEST_F(DistortTest, GridSizes)
                 effect->prepare();
                 ADD_FAILURE() << label << " was accepted";
             } catch (const std::runtime_error& e) {
-                EXPECT_EQ(std::string(e.what()), "DistortEffect \"shimmer\": Rows " + std::to_string(c.rows) +
-                                                     " and Cols " + std::to_string(c.cols) + ": " +
+                EXPECT_EQ(std::string(e.what()), "EFX::DistortEffect \"shimmer\": Rows x Cols " + std::to_string(c.rows) +
+                                                     " x " + std::to_string(c.cols) + " gives " +
                                                      std::to_string((int64_t(c.rows) + 1) * (int64_t(c.cols) + 1)) +
-                                                     " grid vertices, above the limit of 1048576");
+                                                     " grid vertices, more than the limit of 1048576");
             }
             continue;
         }

@@ -3,6 +3,7 @@
 // grid vertices against the models; undistorted grids against a plain
 // full-screen quad; and the GL state that each effect's render leaves.
 #include "GridModels.h"
+#include "PlainQuad.h"
 #include "effects/DeformerEffect.h"
 #include "effects/DiffusionEffect.h"
 #include "effects/DistortEffect.h"
@@ -162,34 +163,6 @@ protected:
             }
     }
 
-    // The picture drawn by the test itself as one quad over the window, as
-    // the effects draw it: unit square, y down, NEAREST.
-    std::vector<uint8_t> plainQuad(const char* texture)
-    {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, 1.0, 1.0, 0.0, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        auto picture = Rend::TextureLibrary::instance().find(texture);
-        h.bindTexture(0, picture);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(0.0f, 1.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(1.0f, 1.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(1.0f, 0.0f);
-        glEnd();
-        h.unbindTexture(0, picture);
-        return h.pixels();
-    }
-
     TestSupport::TrackHarness h{archive(), kWidth, kHeight};
 };
 
@@ -220,7 +193,7 @@ TEST_F(GridFrameTest, DiffusionDrawsItsFormulaAtItsVertices)
 
 TEST_F(GridFrameTest, UndistortedGridsEqualAPlainQuad)
 {
-    const std::vector<uint8_t> plain = plainQuad("pattern.png");
+    const std::vector<uint8_t> plain = EffectFrames::plainQuad(h, "pattern.png");
     for (Second second : {PlainDiffusion, PlainDeformer, PlainDistort}) {
         frame(second);
         const std::vector<uint8_t> drawn = h.pixels();

@@ -14,8 +14,8 @@ void checkItemCount(std::string_view className, const Core::Node& node, std::str
     char items[64];
     std::snprintf(items, sizeof items, "%.0f", count);
     throw std::runtime_error(std::string(className) + " \"" + node.getName() + "\": " + std::string(variable) + " " +
-                             std::string(value) + " gives " + items + " " + std::string(what) + ", more than the limit of " +
-                             std::to_string(kItemLimit));
+                             std::string(value) + " gives " + items + " " + std::string(what) +
+                             ", more than the limit of " + std::to_string(kItemLimit));
 }
 
 } // namespace EFX

@@ -235,7 +235,8 @@ void DeformerEffect::update(float time)
             continue;
         const Math::Vector2* offset = e.offsets.data();
         for (int32_t j = 0; j <= e.rowSpan; ++j) {
-            Math::Vector2* row = &texCoords[static_cast<size_t>(e.firstRow + j) * stride + static_cast<size_t>(e.firstCol)];
+            Math::Vector2* row =
+                &texCoords[static_cast<size_t>(e.firstRow + j) * stride + static_cast<size_t>(e.firstCol)];
             for (int32_t k = 0; k <= e.colSpan; ++k, ++offset) {
                 row[k].x += offset->x;
                 row[k].y += offset->y;

@@ -140,9 +140,10 @@ TEST_F(DistortTest, GridSizes)
                 effect->prepare();
                 ADD_FAILURE() << label << " was accepted";
             } catch (const std::runtime_error& e) {
-                EXPECT_EQ(std::string(e.what()), "EFX::DistortEffect \"shimmer\": Rows x Cols " + std::to_string(c.rows) +
-                                                     " x " + std::to_string(c.cols) + " gives " +
-                                                     std::to_string((int64_t(c.rows) + 1) * (int64_t(c.cols) + 1)) +
+                const int64_t vertices = (int64_t(c.rows) + 1) * (int64_t(c.cols) + 1);
+                EXPECT_EQ(std::string(e.what()), "EFX::DistortEffect \"shimmer\": Rows x Cols " +
+                                                     std::to_string(c.rows) + " x " + std::to_string(c.cols) +
+                                                     " gives " + std::to_string(vertices) +
                                                      " grid vertices, more than the limit of 1048576");
             }
             continue;

@@ -156,10 +156,10 @@ protected:
                 const uint8_t* p = &pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
                 const float s = (p[0] + 0.5f) / 256.0f;
                 const float t = (p[1] + 0.5f) / 256.0f;
-                EXPECT_LE(around(s, want.x), tolerance)
-                    << "vertex " << i << ", " << j << " at pixel " << x << ", " << y << ": s " << s << " for " << want.x;
-                EXPECT_LE(around(t, want.y), tolerance)
-                    << "vertex " << i << ", " << j << " at pixel " << x << ", " << y << ": t " << t << " for " << want.y;
+                const std::string where = "vertex " + std::to_string(i) + ", " + std::to_string(j) + " at pixel " +
+                                          std::to_string(x) + ", " + std::to_string(y);
+                EXPECT_LE(around(s, want.x), tolerance) << where << ": s " << s << " for " << want.x;
+                EXPECT_LE(around(t, want.y), tolerance) << where << ": t " << t << " for " << want.y;
             }
     }
 
@@ -260,8 +260,8 @@ TEST_F(GridFrameTest, RenderLeavesTheStateAsItFoundItButDepthWrites)
 
             c.effect.render(&h, time);
 
-            const std::string label = "second " + std::to_string(c.second) + (culled == GL_FRONT ? ", front" : ", back") +
-                                      " faces culled";
+            const std::string label = "second " + std::to_string(c.second) +
+                                      (culled == GL_FRONT ? ", front" : ", back") + " faces culled";
             expectAll(checks, label);
             glBindTexture(GL_TEXTURE_2D, id);
             expectAll({{How::TexParamI, GL_TEXTURE_WRAP_S, {static_cast<float>(GL_REPEAT)}},

@@ -235,9 +235,11 @@ inline Vec2 diffusion(int32_t type, int32_t a, int32_t b, int32_t n, float sx, f
         return {x, y};
     }
     case 9:
-        return {(std::cos(bh) * X + std::sin(ah) * Y) * sx + X + 0.5f, (std::sin(ah) * X + std::cos(bh) * Y) * sy + Y + 0.5f};
+        return {(std::cos(bh) * X + std::sin(ah) * Y) * sx + X + 0.5f,
+                (std::sin(ah) * X + std::cos(bh) * Y) * sy + Y + 0.5f};
     case 10:
-        return {(std::cos(ah) * X + std::sin(bh) * Y) * sx + X + 0.5f, (std::sin(bh) * X + std::cos(ah) * Y) * sy + Y + 0.5f};
+        return {(std::cos(ah) * X + std::sin(bh) * Y) * sx + X + 0.5f,
+                (std::sin(bh) * X + std::cos(ah) * Y) * sy + Y + 0.5f};
     default:
         return {gx, gy};
     }

@@ -129,7 +129,7 @@ void DeformerEffect::prepare()
     if (rows >= 0 && cols >= 0) {
         const int64_t count = (int64_t(rows) + 1) * (int64_t(cols) + 1);
         checkItemCount(kClass, *this, "Rows x Cols", std::to_string(rows) + " x " + std::to_string(cols),
-                       static_cast<double>(count), "grid vertices");
+                       static_cast<double>(count), kItemLimit, "grid vertices");
         texCoords.assign(static_cast<size_t>(count), {});
     }
     const float start = getInterval().getStart();
@@ -141,7 +141,7 @@ void DeformerEffect::prepare()
         return;
     }
     checkItemCount(kClass, *this, "Segments", text(segments) + " over " + text(length) + " s",
-                   static_cast<double>(n), "deformer events");
+                   static_cast<double>(n), kItemLimit, "deformer events");
     events.reserve(static_cast<size_t>(n));
     int64_t stored = 0;
     for (int32_t i = 0; i < n; ++i)
@@ -186,7 +186,7 @@ DeformerEffect::Event DeformerEffect::makeEvent(float t, float length, float ran
     checkItemCount(kClass, *this, "Radius",
                    text(r) + " at " + text(t) + " s (on " + std::to_string(rows) + " x " + std::to_string(cols) +
                        " cells, with the earlier events)",
-                   static_cast<double>(stored), "stored offsets");
+                   static_cast<double>(stored), kItemLimit, "stored offsets");
     e.offsets.reserve(static_cast<size_t>(count));
     const double r2 = static_cast<double>(r) * static_cast<double>(r);
     for (int32_t j = 0; j <= e.rowSpan; ++j)

@@ -118,7 +118,7 @@ void DiffusionEffect::prepare()
         return;
     const int64_t side = int64_t(resolution) + 1;
     checkItemCount(Core::typeName<DiffusionEffect>(), *this, "Resolution", std::to_string(resolution),
-                   static_cast<double>(side * side), "grid vertices");
+                   static_cast<double>(side * side), kItemLimit, "grid vertices");
     grid.assign(static_cast<size_t>(side * side), {});
 }
 

@@ -58,7 +58,8 @@ void DistortEffect::prepare()
     if (count < 0) // one factor negative: no grid, nothing drawn
         return;
     checkItemCount(Core::typeName<DistortEffect>(), *this, "Rows x Cols",
-                   std::to_string(rows) + " x " + std::to_string(cols), static_cast<double>(count), "grid vertices");
+                   std::to_string(rows) + " x " + std::to_string(cols), static_cast<double>(count), kItemLimit,
+                   "grid vertices");
     positions.resize(static_cast<size_t>(count));
     texCoords.resize(static_cast<size_t>(count));
     for (int32_t r = 0; r <= rows; ++r)

@@ -3,14 +3,12 @@
 #include "core/Convert.h"
 #include "core/FloatVariable.h"
 #include "core/IntegerVariable.h"
-#include "core/StringVariable.h"
 #include "core/TypeName.h"
 #include "core/VectorVariable.h"
 #include "effects/CountLimit.h"
+#include "effects/EffectValues.h"
 #include "effects/TextureGrid.h"
-#include "effects/Values.h"
 #include "math/Random.h"
-#include "render/TextureLibrary.h"
 
 #include <GL/glew.h>
 
@@ -89,9 +87,8 @@ Math::Vector2 push(int32_t op, float dx, float dy, float dist, float r, float u,
 
 DeformerEffect::DeformerEffect()
 {
-    parameter("DrawMode").setNotify(1);
-    parameter("DrawMode").setFlag3(0);
-    addParameter<Core::StringVariable>("Texture", "texture", std::string());
+    notifyOnDrawMode(*this);
+    addNameVariable(*this, "Texture", "texture");
     addParameter<Core::Vector4Variable>("Color", "RGBA Color", Math::Vector4{1.0f, 1.0f, 1.0f, 1.0f});
     addParameter<Core::Vector2Variable>("Position", "position", kPosition);
     addParameter<Core::FloatVariable>("Pressure", "pressure (per second)", kPressure);
@@ -104,11 +101,10 @@ DeformerEffect::DeformerEffect()
     addVariable("Operator",
                 enumeration({"nothing", "twirl", "expand", "trumpet", "reflect", "center out", "wave"}),
                 "deformer operation");
-    for (const char* key : {"Texture", "Randomness", "Segments", "Rows", "Cols"})
-        parameter(key).setFlag1(1);
-    // A change of these rebuilds the events; one of Color or Operator does not.
-    for (const char* key :
-         {"Texture", "Position", "Pressure", "Duration", "Randomness", "Radius", "Segments", "Rows", "Cols"})
+    for (const char* key : {"Randomness", "Segments", "Rows", "Cols"})
+        shapesPreparation(parameter(key));
+    // A change of these rebuilds the events too; one of Color or Operator does not.
+    for (const char* key : {"Position", "Pressure", "Duration", "Radius"})
         parameter(key).setNotify(1);
 }
 
@@ -117,14 +113,12 @@ void DeformerEffect::prepare()
     prepared = false;
     events.clear();
     texCoords.clear();
-    Core::StringValue name;
-    getValue("Texture", 0.0f, &name);
-    texture = Rend::TextureLibrary::instance().find(name.value);
+    texture = textureNamedBy(*this, "Texture");
     prepareDrawMode();
-    rows = integerAt(*this, "Rows", 0.0f, kRows);
-    cols = integerAt(*this, "Cols", 0.0f, kCols);
-    const float segments = floatAt(*this, "Segments", 0.0f, kSegments);
-    const float randomness = floatAt(*this, "Randomness", 0.0f, 0.0f);
+    rows = valueAt(*this, "Rows", 0.0f, kRows).value;
+    cols = valueAt(*this, "Cols", 0.0f, kCols).value;
+    const float segments = valueAt(*this, "Segments", 0.0f, kSegments).value;
+    const float randomness = valueAt(*this, "Randomness", 0.0f, 0.0f).value;
 
     if (rows >= 0 && cols >= 0) {
         const int64_t count = (int64_t(rows) + 1) * (int64_t(cols) + 1);
@@ -153,16 +147,16 @@ void DeformerEffect::prepare()
 
 DeformerEffect::Event DeformerEffect::makeEvent(float t, float length, float randomness, int64_t& stored) const
 {
-    float r = floatAt(*this, "Radius", t, kRadius);
+    float r = valueAt(*this, "Radius", t, kRadius).value;
     if (!(r > kSmallest))
         r = kSmallest;
-    const float p = floatAt(*this, "Pressure", t, kPressure);
-    float d = floatAt(*this, "Duration", t, kDuration);
+    const float p = valueAt(*this, "Pressure", t, kPressure).value;
+    float d = valueAt(*this, "Duration", t, kDuration).value;
     if (d < kSmallest)
         d = t - length;
     d = d + (2.0f * Math::random01() - 1.0f) * randomness;
-    const int32_t op = integerAt(*this, "Operator", t, Nothing);
-    const Math::Vector2 centre = vector2At(*this, "Position", t, kPosition);
+    const int32_t op = valueAt(*this, "Operator", t, int32_t(Nothing)).value;
+    const Core::Vector2Value centre = valueAt(*this, "Position", t, kPosition);
 
     Event e;
     e.startTime = t;

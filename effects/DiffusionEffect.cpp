@@ -1,13 +1,11 @@
 #include "effects/DiffusionEffect.h"
 
 #include "core/IntegerVariable.h"
-#include "core/StringVariable.h"
 #include "core/TypeName.h"
 #include "core/VectorVariable.h"
 #include "effects/CountLimit.h"
+#include "effects/EffectValues.h"
 #include "effects/TextureGrid.h"
-#include "effects/Values.h"
-#include "render/TextureLibrary.h"
 
 #include <GL/glew.h>
 
@@ -89,11 +87,8 @@ Math::Vector2 diffused(int32_t type, int32_t a, int32_t b, int32_t n, Math::Vect
 
 DiffusionEffect::DiffusionEffect()
 {
-    parameter("DrawMode").setNotify(1);
-    parameter("DrawMode").setFlag3(0);
-    auto size = addParameter<Core::IntegerVariable>("Resolution", "mesh resolution", kResolution);
-    size->setFlag1(1);
-    size->setNotify(1);
+    notifyOnDrawMode(*this);
+    shapesPreparation(*addParameter<Core::IntegerVariable>("Resolution", "mesh resolution", kResolution));
     addVariable("Type",
                 enumeration({"(none)", "top left", "towards center", "round bottom right", "circle center",
                              "spiral center", "trumpet center", "out from center", "wobbly sinus", "wild z 1",
@@ -101,18 +96,14 @@ DiffusionEffect::DiffusionEffect()
                 "diffusion type");
     addParameter<Core::Vector4Variable>("Color", "rgba color", Math::Vector4{1.0f, 1.0f, 1.0f, 1.0f});
     addParameter<Core::Vector2Variable>("Scale", "scaling factors", Math::Vector2{1.0f, 1.0f});
-    auto name = addParameter<Core::StringVariable>("Texture", "texture", std::string());
-    name->setFlag1(1);
-    name->setNotify(1);
+    addNameVariable(*this, "Texture", "texture");
 }
 
 void DiffusionEffect::prepare()
 {
     prepareDrawMode();
-    Core::StringValue name;
-    getValue("Texture", 0.0f, &name);
-    texture = Rend::TextureLibrary::instance().find(name.value);
-    resolution = integerAt(*this, "Resolution", 0.0f, kResolution);
+    texture = textureNamedBy(*this, "Texture");
+    resolution = valueAt(*this, "Resolution", 0.0f, kResolution).value;
     grid.clear();
     if (resolution <= -2) // a negative size: no grid, nothing drawn
         return;
@@ -139,8 +130,9 @@ void DiffusionEffect::displace(float time)
 {
     if (grid.empty() || resolution <= 0)
         return;
-    const int32_t type = integerAt(*this, "Type", time, None);
-    const Math::Vector2 scale = vector2At(*this, "Scale", time, {1.0f, 1.0f});
+    const int32_t type = valueAt(*this, "Type", time, int32_t(None)).value;
+    const Core::Vector2Value v = valueAt(*this, "Scale", time, Math::Vector2{1.0f, 1.0f});
+    const Math::Vector2 scale{v.x, v.y};
     const int32_t n = resolution;
     size_t i = 0;
     for (int32_t a = 0; a <= n; ++a)

@@ -2,14 +2,12 @@
 
 #include "core/FloatVariable.h"
 #include "core/IntegerVariable.h"
-#include "core/StringVariable.h"
 #include "core/TypeName.h"
 #include "core/VectorVariable.h"
 #include "effects/CountLimit.h"
+#include "effects/EffectValues.h"
 #include "effects/TextureGrid.h"
-#include "effects/Values.h"
 #include "math/Random.h"
-#include "render/TextureLibrary.h"
 
 #include <GL/glew.h>
 
@@ -28,17 +26,11 @@ constexpr float kStillPeriod = 9999.0f;
 
 DistortEffect::DistortEffect()
 {
-    parameter("DrawMode").setNotify(1);
-    parameter("DrawMode").setFlag3(0);
-    for (auto [key, value] : {std::pair{"Rows", kRows}, std::pair{"Cols", kCols}}) {
-        auto size = addParameter<Core::IntegerVariable>(key, "mesh resolution", value);
-        size->setFlag1(1);
-        size->setNotify(1);
-    }
+    notifyOnDrawMode(*this);
+    for (auto [key, value] : {std::pair{"Rows", kRows}, std::pair{"Cols", kCols}})
+        shapesPreparation(*addParameter<Core::IntegerVariable>(key, "mesh resolution", value));
     addParameter<Core::Vector4Variable>("Color", "RGBA Color", Math::Vector4{1.0f, 1.0f, 1.0f, 1.0f});
-    auto name = addParameter<Core::StringVariable>("Texture", "texture", std::string());
-    name->setFlag1(1);
-    name->setNotify(1);
+    addNameVariable(*this, "Texture", "texture");
     addParameter<Core::FloatVariable>("Distort", "distortion", 0.0f)->setNotify(1);
     addParameter<Core::FloatVariable>("Frequency", "frequency", kFrequency)->setNotify(1);
 }
@@ -46,11 +38,9 @@ DistortEffect::DistortEffect()
 void DistortEffect::prepare()
 {
     prepareDrawMode();
-    rows = integerAt(*this, "Rows", 0.0f, kRows);
-    cols = integerAt(*this, "Cols", 0.0f, kCols);
-    Core::StringValue name;
-    getValue("Texture", 0.0f, &name);
-    texture = Rend::TextureLibrary::instance().find(name.value);
+    rows = valueAt(*this, "Rows", 0.0f, kRows).value;
+    cols = valueAt(*this, "Cols", 0.0f, kCols).value;
+    texture = textureNamedBy(*this, "Texture");
 
     positions.clear();
     texCoords.clear();
@@ -79,8 +69,8 @@ void DistortEffect::update(float time)
 {
     if (!texture || positions.empty())
         return;
-    const float frequency = floatAt(*this, "Frequency", time, kFrequency);
-    const float distort = floatAt(*this, "Distort", time, 0.0f);
+    const float frequency = valueAt(*this, "Frequency", time, kFrequency).value;
+    const float distort = valueAt(*this, "Distort", time, 0.0f).value;
     const float period = frequency == 0.0f ? kStillPeriod : 1.0f / frequency;
     if (!(period < std::fabs(time - lastJitterTime)))
         return;

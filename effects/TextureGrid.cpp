@@ -1,7 +1,7 @@
 #include "effects/TextureGrid.h"
 
 #include "effects/DrawMode.h"
-#include "effects/Values.h"
+#include "effects/EffectValues.h"
 #include "render/Renderer.h"
 
 #include <GL/glew.h>
@@ -11,7 +11,7 @@ namespace EFX {
 void drawTextureGrid(Rend::Renderer& renderer, const Effect& effect, const Core::Ref<Rend::Texture>& texture,
                      float time, Frame2D::Culling culling, const std::function<void()>& drawGrid)
 {
-    const Math::Vector4 color = vector4At(effect, "Color", time, {1.0f, 1.0f, 1.0f, 1.0f});
+    const Core::Vector4Value color = valueAt(effect, "Color", time, Math::Vector4{1.0f, 1.0f, 1.0f, 1.0f});
     const Frame2D frame(0.0, 1.0, 1.0, 0.0, culling);
     renderer.bindTexture(0, texture);
     setUpTexture({.repeat = true});

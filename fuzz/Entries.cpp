@@ -77,9 +77,37 @@ void compressedArchive(const uint8_t* data, size_t size)
     unload();
 }
 
+Core::Ref<SG::Mesh> scenesMesh()
+{
+    const Math::Vector3 corners[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<SG::Vertex> vertices;
+    for (const Math::Vector3& c : corners)
+        vertices.push_back({c, c, {c.x, c.y}});
+    Core::Ref<Rend::Shader> material(new Rend::Shader("lump material"));
+    std::vector<SG::Face> faces;
+    for (uint32_t x : {0u, 1u})
+        for (uint32_t y : {2u, 3u})
+            for (uint32_t z : {4u, 5u}) {
+                SG::Face face;
+                face.indices[0] = x;
+                face.indices[1] = y;
+                face.indices[2] = z;
+                face.material = material;
+                faces.push_back(face);
+            }
+    Core::Ref<SG::Mesh> mesh(new SG::Mesh(vertices, faces));
+    mesh->setName("lump");
+    mesh->setFlags(SG::Mesh::ClientMemory);
+    mesh->computeFacePlanes();
+    mesh->computeBounds();
+    mesh->buildBatches();
+    return mesh;
+}
+
 void scenes(const uint8_t* data, size_t size)
 {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    SG::MeshLibrary::instance().add(scenesMesh());
     Core::Ref<SG::SceneResource> resource(new SG::SceneResource);
     try {
         resource->read(in);

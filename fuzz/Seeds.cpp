@@ -6,6 +6,7 @@
 #include "core/PPCFormat.h"
 #include "core/Property.h"
 #include "examples/DemoBuilder.h"
+#include "examples/MeshControllerRow.h"
 #include "examples/MeshFiles.h"
 #include "examples/Parameters.h"
 #include "examples/Scenes.h"
@@ -25,6 +26,10 @@
 #include "scene/Camera.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
+#include "scene/MeshLibrary.h"
+#include "scene/Model.h"
+#include "scene/MorphController.h"
+#include "scene/SceneLibrary.h"
 #include "scene/SceneResource.h"
 #include "scene/Switch.h"
 
@@ -360,6 +365,45 @@ SceneSeeds sampleScenes()
     return seeds;
 }
 
+// Scene lists over the scenes target's mesh "lump": one with the example's
+// mesh-controller row and two models morphing between targets shorter and
+// longer than the mesh, then one per model alone.
+std::vector<std::pair<std::string, std::string>> sampleMeshControllers()
+{
+    SG::MeshLibrary::instance().add(Fuzz::scenesMesh());
+    auto row = Example::meshControllerRow([](const std::string&) { return Fuzz::scenesMesh(); });
+    const uint32_t lumpVertices = Fuzz::scenesMesh()->getVertexCount();
+    for (uint32_t size : {lumpVertices - 2, lumpVertices + 3}) {
+        Core::Ref<SG::Model> model(new SG::Model);
+        model->setName("morph" + std::to_string(size));
+        model->setMesh(Fuzz::scenesMesh());
+        Core::Ref<SG::MorphController> morph(new SG::MorphController);
+        for (float scale : {1.0f, 2.0f, 0.5f})
+            morph->addTarget("x" + std::to_string(scale),
+                std::vector<SG::Vertex>(size, SG::Vertex{{scale, scale, -scale}, {0, 1, 0}, {scale, 0}}));
+        Example::keyframes(*morph, "Amount", {{0.0f, 0.0f}, {4.0f, 3.5f}});
+        model->addController(morph);
+        row->addChild(model);
+    }
+    const auto list = [](Core::Ref<SG::Node> root) {
+        Core::Ref<SG::Scene> scene(new SG::Scene);
+        scene->setName(root->getName());
+        scene->setRoot(root);
+        SG::SceneLibrary& library = SG::SceneLibrary::instance();
+        library.clear();
+        library.add(scene);
+        std::ostringstream out;
+        Core::Ref<SG::SceneResource>(new SG::SceneResource)->write(out);
+        library.clear();
+        return out.str();
+    };
+    std::vector<std::pair<std::string, std::string>> seeds = {{"mesh-controllers.sg", list(row)}};
+    for (const auto& node : row->getChildren())
+        seeds.emplace_back(node->getName() + ".sg", list(Core::dynamicCast<SG::Node>(node)));
+    SG::MeshLibrary::instance().clear();
+    return seeds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -391,6 +435,8 @@ int main(int argc, char** argv)
     save(root / "show", "scenes.ppc", scenes.show);
     save(root / "archive", "scenes.ppc", scenes.show);
     save(root / "scenes", "world.sg", scenes.list);
+    for (const auto& [name, list] : sampleMeshControllers())
+        save(root / "scenes", name, list);
     int i = 0;
     for (const char* e : expressions)
         save(root / "expression", "e" + std::to_string(i++), e);

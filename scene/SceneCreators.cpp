@@ -2,15 +2,19 @@
 
 #include "core/CreatorRegistry.h"
 #include "scene/Array.h"
+#include "scene/BevelController.h"
 #include "scene/Billboard.h"
 #include "scene/Camera.h"
 #include "scene/Clone.h"
+#include "scene/ExtrudeController.h"
 #include "scene/FieldOfViewController.h"
 #include "scene/Group.h"
+#include "scene/LagControllers.h"
 #include "scene/Light.h"
 #include "scene/Mesh.h"
 #include "scene/MeshResource.h"
 #include "scene/Model.h"
+#include "scene/MorphController.h"
 #include "scene/Scene.h"
 #include "scene/SceneResource.h"
 #include "scene/Switch.h"
@@ -34,11 +38,16 @@ void registerCreators()
     registry.registerClass<ProjectiveLight>("ProjectiveLight");
     registry.registerClass<Switch>("Switch");
     registry.registerClass<Group>("Group");
+    registry.registerClass<BevelController>("BevelController");
+    registry.registerClass<ExtrudeController>("ExtrudeController");
     registry.registerClass<FieldOfViewController>("FieldOfViewController");
     registry.registerClass<TransformController>("TransformController");
+    registry.registerClass<VectorSlimeController>("VectorSlimeController");
+    registry.registerClass<LazyPointsController>("LazyPointsController");
     registry.registerClass<Scene>("Scene");
     registry.registerClass<SceneResource>("SceneResource");
     registry.registerClass<MeshResource>("MeshResource");
+    registry.registerClass<MorphController>("MorphController");
 }
 
 } // namespace SG

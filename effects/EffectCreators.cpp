@@ -6,7 +6,10 @@
 #include "effects/CopyTextureEffect.h"
 #include "effects/CreationQuadsEffect.h"
 #include "effects/CreationRaysEffect.h"
+#include "effects/DeformerEffect.h"
+#include "effects/DiffusionEffect.h"
 #include "effects/DisplacementEffect.h"
+#include "effects/DistortEffect.h"
 #include "effects/DitherEffect.h"
 #include "effects/FilterEffect.h"
 #include "effects/ImageEffect.h"
@@ -33,9 +36,12 @@ void registerCreators()
     registry.registerClass<TextEffect>("TextEffect");
     registry.registerClass<RenderTargetEffect>("RenderTargetEffect");
     registry.registerClass<CopyTextureEffect>("CopyTextureEffect");
+    registry.registerClass<DiffusionEffect>("DiffusionEffect");
     registry.registerClass<CreationRaysEffect>("CreationRaysEffect");
     registry.registerClass<CreationQuadsEffect>("CreationQuadsEffect");
     registry.registerClass<BlocksEffect>("BlocksEffect");
+    registry.registerClass<DistortEffect>("DistortEffect");
+    registry.registerClass<DeformerEffect>("DeformerEffect");
     registry.registerClass<TunnelEffect>("TunnelEffect");
     registry.registerClass<TrackResource>("TrackResource");
     registry.registerClass<TentacleEffect>("TentacleEffect");

@@ -1,7 +1,7 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
 // font, a piece of music, two meshes (a torus in the own format and a
 // LightWave globe mapped by a spherical projection) and a scene made of them,
-// GPU programs written for it, and a thirty-two second track that shows every
+// GPU programs written for it, and a forty-two second track that shows every
 // effect built so far, as a gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "DemoBuilder.h"
@@ -14,7 +14,10 @@
 #include "effects/CopyTextureEffect.h"
 #include "effects/CreationQuadsEffect.h"
 #include "effects/CreationRaysEffect.h"
+#include "effects/DeformerEffect.h"
+#include "effects/DiffusionEffect.h"
 #include "effects/DisplacementEffect.h"
+#include "effects/DistortEffect.h"
 #include "effects/DitherEffect.h"
 #include "effects/FilterEffect.h"
 #include "effects/ImageEffect.h"
@@ -40,7 +43,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 32.0f; // seconds, as long as the music
+const float kLength = 42.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -281,11 +284,60 @@ Ref<EFX::Sequence> flight(float start)
     return section;
 }
 
+// An enumeration that steps through its items from `first` at `start` to
+// `last` at `end`, one item after another.
+void stepThrough(EFX::Node& node, const std::string& key, float start, float end, int first, int last)
+{
+    Ref<Math::Envelope> envelope(new Math::Envelope);
+    envelope->addKey(Math::Envelope::makeLinearKey(static_cast<float>(first), start));
+    envelope->addKey(Math::Envelope::makeLinearKey(static_cast<float>(last) + 0.99f, end));
+    variable<Core::EnumVariable>(node, key).setEnvelope(envelope);
+}
+
+// The board through texture grids: shimmering, bent along a path by one
+// operator after another, then through every diffusion type.
+Ref<EFX::Sequence> grids(float start, float end)
+{
+    auto node = sequence("texture grids", start, end);
+    const float bend = start + 3.0f;
+    const float diffuse = start + 6.5f;
+    auto shimmer = timed<EFX::DistortEffect>(start, bend);
+    setString(*shimmer, "Texture", "tiles.png");
+    setFloat(*shimmer, "Frequency", 12.0f);
+    keyframes(*shimmer, "Distort", {{start, 0.0f}, {start + 1.5f, 0.04f}, {bend, 0.0f}});
+    node->addChild(shimmer);
+    node->addChild(text("distort", start, bend, 440.0f, 1.0f));
+
+    auto path = timed<EFX::DeformerEffect>(bend, diffuse);
+    setString(*path, "Texture", "tiles.png");
+    setVector2(*path, "Position", 0.5f, 0.5f);
+    animate<Core::Vector2Variable>(*path, "Position", "0.3 * sin(time * 2)", 0);
+    animate<Core::Vector2Variable>(*path, "Position", "0.25 * cos(time * 3)", 1);
+    setFloat(*path, "Radius", 0.25f);
+    setFloat(*path, "Pressure", 0.5f);
+    setFloat(*path, "Duration", 0.5f);
+    setFloat(*path, "Randomness", 0.2f);
+    setFloat(*path, "Segments", 12.0f);
+    stepThrough(*path, "Operator", bend, diffuse, EFX::DeformerEffect::Twirl, EFX::DeformerEffect::Wave);
+    node->addChild(path);
+    node->addChild(text("deformer", bend, diffuse, 440.0f, 1.0f));
+
+    auto swirl = timed<EFX::DiffusionEffect>(diffuse, end);
+    setString(*swirl, "Texture", "tiles.png");
+    setInteger(*swirl, "Resolution", 24);
+    stepThrough(*swirl, "Type", diffuse, end, EFX::DiffusionEffect::TopLeft, EFX::DiffusionEffect::WildZ2);
+    animate<Core::Vector2Variable>(*swirl, "Scale", "0.3 * sin(time * 4)", 0);
+    node->addChild(swirl);
+    node->addChild(image("ring.png", diffuse, end, 300, "additive"));
+    node->addChild(text("diffusion", diffuse, end, 440.0f, 1.0f));
+    return node;
+}
+
 // A sky behind everything; then a turning ring under the title; a spinning
 // board drawn into a render target and shown turning the other way; the
 // frame copied into a texture and drawn back in four draw modes; the
-// generative effects; the tunnel and the tentacle; last, the shader filters,
-// noise and dithers.
+// generative effects; the tunnel and the tentacle; the shader filters, noise
+// and dithers; last, the board through texture grids.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -343,6 +395,7 @@ Ref<EFX::Track> show()
     track->addChild(flight(16.0f));
     track->addChild(filters(20.0f));
     track->addChild(blendNoiseDither(26.0f));
+    track->addChild(grids(32.0f, kLength));
     return track;
 }
 

@@ -16,7 +16,10 @@
 #include "effects/CopyTextureEffect.h"
 #include "effects/CreationQuadsEffect.h"
 #include "effects/CreationRaysEffect.h"
+#include "effects/DeformerEffect.h"
+#include "effects/DiffusionEffect.h"
 #include "effects/DisplacementEffect.h"
+#include "effects/DistortEffect.h"
 #include "effects/DitherEffect.h"
 #include "effects/FilterEffect.h"
 #include "effects/ImageEffect.h"
@@ -442,6 +445,51 @@ void addParticleKinds(SG::Node& root)
     }
 }
 
+// The texture grids at the track's start (1 s) on a small texture: a
+// distort due for a re-jitter, a deformer whose interval starts earlier so
+// that its events are active, a diffusion; `odd` gives them the values at
+// the edges (empty and one-band grids, tiny and huge radii, infinite
+// pressure, operators and types outside their lists).
+std::string sampleGrids(bool odd)
+{
+    using namespace Example;
+    DemoBuilder demo;
+    demo.addPicture("tiles.png", tiles(16, 4));
+    auto track = timed<EFX::Track>(1.0f, 2.0f);
+    auto distort = timed<EFX::DistortEffect>(0.0f, 2.0f);
+    setString(*distort, "Texture", "tiles.png");
+    setInteger(*distort, "Rows", odd ? 0 : 6);
+    setInteger(*distort, "Cols", odd ? -3 : 4);
+    setFloat(*distort, "Distort", odd ? 1e30f : 0.1f);
+    setFloat(*distort, "Frequency", odd ? -1.0f : 10.0f);
+    track->addChild(distort);
+    auto deformer = timed<EFX::DeformerEffect>(0.0f, 2.0f);
+    setString(*deformer, "Texture", "tiles.png");
+    setInteger(*deformer, "Rows", odd ? -1 : 5);
+    setInteger(*deformer, "Cols", 7);
+    setFloat(*deformer, "Segments", odd ? 300.0f : 4.0f);
+    setFloat(*deformer, "Duration", 2.0f);
+    setFloat(*deformer, "Randomness", 0.5f);
+    setFloat(*deformer, "Radius", odd ? -1.0f : 0.4f);
+    setFloat(*deformer, "Pressure", odd ? std::numeric_limits<float>::infinity() : 1.0f);
+    animate<Core::Vector2Variable>(*deformer, "Position", "sin(time)", 0);
+    setChoice(*deformer, "Operator", "twirl");
+    if (odd) { // a stored list whose one item lies outside the operators
+        Core::Ref<Core::EnumVariable> stored(new Core::EnumVariable);
+        stored->addEnumerator("stored", 9);
+        deformer->addVariable("Operator", stored, "deformer operation");
+    }
+    track->addChild(deformer);
+    auto diffusion = timed<EFX::DiffusionEffect>(0.0f, 2.0f);
+    setString(*diffusion, "Texture", "tiles.png");
+    setInteger(*diffusion, "Resolution", odd ? 1 : 6);
+    setChoice(*diffusion, "Type", odd ? "circle center" : "wobbly sinus");
+    setVector2(*diffusion, "Scale", odd ? -1e20f : 0.5f, 2.0f);
+    track->addChild(diffusion);
+    demo.setTrack(track);
+    return demo.bytes();
+}
+
 // A show whose scene list holds the example's scene, with every other node
 // kind added, over its two meshes; and that list alone, as the resource
 // "scenes.sg" stores it after its class name.
@@ -553,6 +601,8 @@ int main(int argc, char** argv)
     save(root / "show", "dithers.ppc", sampleDithers());
     save(root / "show", "tunnel-tentacle.ppc", sampleTunnelAndTentacle());
     save(root / "show", "generative.ppc", sampleGenerative());
+    save(root / "show", "grids.ppc", sampleGrids(false));
+    save(root / "show", "grids-odd.ppc", sampleGrids(true));
     save(root / "show", "meshes.ppc", sampleMeshes());
     saveMeshes(root);
     const SceneSeeds scenes = sampleScenes();

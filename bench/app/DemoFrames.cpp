@@ -8,7 +8,10 @@
 #include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
 #include "effects/CreationQuadsEffect.h"
+#include "effects/DeformerEffect.h"
+#include "effects/DiffusionEffect.h"
 #include "effects/DisplacementEffect.h"
+#include "effects/DistortEffect.h"
 #include "effects/DitherEffect.h"
 #include "effects/DrawMode.h"
 #include "effects/FilterEffect.h"
@@ -45,13 +48,16 @@ std::unique_ptr<TestSupport::TrackHarness> harness;
 int busiestSecond = -1;
 
 // Whether the node draws one full-screen quad per draw: the image, text,
-// shader filter, noise and dither effects.
+// shader filter, noise and dither effects and the texture grids (their cells
+// cover the screen once).
 bool drawsFullScreenQuad(const EFX::Node& node)
 {
     return dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node) ||
            dynamic_cast<const EFX::ScreenFilterEffect*>(&node) || dynamic_cast<const EFX::DisplacementEffect*>(&node) ||
            dynamic_cast<const EFX::FilterEffect*>(&node) || dynamic_cast<const EFX::BlendEffect*>(&node) ||
-           dynamic_cast<const EFX::NoiseEffect*>(&node) || dynamic_cast<const EFX::DitherEffect*>(&node);
+           dynamic_cast<const EFX::NoiseEffect*>(&node) || dynamic_cast<const EFX::DitherEffect*>(&node) ||
+           dynamic_cast<const EFX::DistortEffect*>(&node) || dynamic_cast<const EFX::DeformerEffect*>(&node) ||
+           dynamic_cast<const EFX::DiffusionEffect*>(&node);
 }
 
 // The quads a frame draws: one full-screen quad per draw of each active

@@ -11,6 +11,10 @@ namespace EFX {
 
 inline constexpr int64_t kItemLimit = int64_t(1) << 20;
 
+// Passes of the program blur and the glow: Iterations is clamped to this
+// every frame.
+inline constexpr int32_t kMaxBlurIterations = 64;
+
 // Throws std::runtime_error naming the class, the node, the variable and its
 // value when `count` is above kItemLimit (an infinite count included). The
 // count is passed before any conversion to an integer type, so that no

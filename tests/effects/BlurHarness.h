@@ -27,6 +27,27 @@ inline const char* const kSlotNames[] = {"box", "radial", "spiral", "blur", "glo
 
 constexpr int kSize = 32;
 
+// Red above the middle, blue below: as a picture (rows from the top) and in
+// GL's row order (rows from the bottom).
+inline Example::Picture halvesPicture()
+{
+    Example::Picture p;
+    p.width = p.height = kSize;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            p.pixels.insert(p.pixels.end(), {uint8_t(y < kSize / 2 ? 255 : 0), 0, uint8_t(y < kSize / 2 ? 0 : 255)});
+    return p;
+}
+
+inline BlurModel::Picture halves()
+{
+    BlurModel::Picture p(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            p.at(x, y) = y < kSize / 2 ? BlurModel::RGBA{0, 0, 255, 255} : BlurModel::RGBA{255, 0, 0, 255};
+    return p;
+}
+
 inline std::string archive()
 {
     Example::DemoBuilder demo;
@@ -40,6 +61,7 @@ inline std::string archive()
     grey.width = grey.height = 4;
     grey.pixels.assign(4 * 4 * 3, 128);
     demo.addPicture("picture.png", grey);
+    demo.addPicture("halves.png", halvesPicture());
     demo.addRenderTarget("target", 128, 64);
 
     Core::Ref<EFX::Track> track(new EFX::Track);

@@ -88,16 +88,6 @@ TEST_F(BlurFixture, RadialAndSpiralBlursMatchTheModel)
     }
 }
 
-// Rows from the bottom: blue below the middle, red above it.
-Picture halves()
-{
-    Picture p(kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
-            p.at(x, y) = y < kSize / 2 ? BlurModel::RGBA{0, 0, 255, 255} : BlurModel::RGBA{255, 0, 0, 255};
-    return p;
-}
-
 TEST_F(BlurFixture, BoxBlurKeepsThePictureUpright)
 {
     for (const int radius : {1, 2}) {

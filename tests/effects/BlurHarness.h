@@ -79,6 +79,28 @@ inline std::string archive()
     return demo.bytes();
 }
 
+// A new effect of the slot's class reading "source" into "destination".
+inline Core::Ref<EFX::Node> fresh(size_t slot)
+{
+    Core::Ref<EFX::Node> e;
+    switch (slot) {
+    case Box: e = new EFX::BoxBlurEffect; break;
+    case Radial: e = new EFX::RadialBlurEffect; break;
+    case Spiral: e = new EFX::SpiralBlurEffect; break;
+    case Blur: e = new EFX::BlurEffect; break;
+    default: e = new EFX::GlowEffect; break;
+    }
+    Example::setString(*e, "Source", "source");
+    Example::setString(*e, "Destination", "destination");
+    return e;
+}
+
+// A program that shows its input through texture matrix 0.
+inline const char* const kPassThrough = "#vertexprogram\nvoid main() {\n  gl_Position = ftransform();\n"
+                                        "  gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;\n}\n"
+                                        "#fragmentprogram\nuniform sampler2D Texture0;\n"
+                                        "void main() { gl_FragColor = texture2D(Texture0, gl_TexCoord[0].st); }\n";
+
 class BlurHarness : public ShaderTest::ShaderHarness {
 public:
     BlurHarness(int width = 320, int height = 240) : ShaderHarness(archive(), width, height) {}

@@ -128,11 +128,6 @@ TEST_F(BlurFixture, RadialBlurEnlargesByOnePixelAndMirrors)
         }
 }
 
-const char* const kPassThrough = "#vertexprogram\nvoid main() {\n  gl_Position = ftransform();\n"
-                                 "  gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;\n}\n"
-                                 "#fragmentprogram\nuniform sampler2D Texture0;\n"
-                                 "void main() { gl_FragColor = texture2D(Texture0, gl_TexCoord[0].st); }\n";
-
 // Every blur drawn with the viewport somewhere else than the corner: only
 // the destination-sized rectangle at the viewport's corner changes and holds
 // the last pass; viewport and scissor box end on the viewport rectangle,
@@ -273,22 +268,6 @@ std::vector<BadCase> badCases()
     cases.push_back({"a picture as source", all, names("picture.png", "wide")});
     cases.push_back({"a render target as source", all, names("target", "wide")});
     return cases;
-}
-
-// A new effect of the slot's class reading "source" into "destination".
-Core::Ref<EFX::Node> fresh(size_t slot)
-{
-    Core::Ref<EFX::Node> e;
-    switch (slot) {
-    case Box: e = new EFX::BoxBlurEffect; break;
-    case Radial: e = new EFX::RadialBlurEffect; break;
-    case Spiral: e = new EFX::SpiralBlurEffect; break;
-    case Blur: e = new EFX::BlurEffect; break;
-    default: e = new EFX::GlowEffect; break;
-    }
-    Example::setString(*e, "Source", "source");
-    Example::setString(*e, "Destination", "destination");
-    return e;
 }
 
 TEST_F(BlurFixture, AVariableOfAnotherKindReadsAsTheDefault)

@@ -19,7 +19,6 @@ public:
 
     void render(Rend::Renderer* renderer, float time) override;
 
-private:
     // Binds the texture on units 0 and 1 with the combiners that give
     // 0.5 x (colour x unit 0) + 0.5 x unit 1 in RGB, both wrapping with repeat.
     static void bindTwoTapUnits(Rend::Renderer& renderer, const Core::Ref<Rend::Texture>& texture);

@@ -1,7 +1,7 @@
 #pragma once
 // The five blurs on one test archive: small internal textures for sources
-// and destinations, a picture (a texture of another kind), a render target,
-// and the track with one effect of each class reading "source" into
+// and destinations, pictures (textures of another kind), a render target,
+// the example demo's blur and glow programs, and the track with one effect of each class reading "source" into
 // "destination". The test fills internal textures with its own pictures,
 // replaces the blur and glow programs with its own, and reads pictures back.
 #include "BlurModel.h"
@@ -11,6 +11,7 @@
 #include "effects/GlowEffect.h"
 #include "effects/RadialBlurEffect.h"
 #include "effects/SpiralBlurEffect.h"
+#include "examples/BlurPrograms.h"
 #include "examples/DemoBuilder.h"
 #include "examples/Parameters.h"
 #include "render/InternalTexture.h"
@@ -63,6 +64,7 @@ inline std::string archive()
     demo.addPicture("picture.png", grey);
     demo.addPicture("halves.png", halvesPicture());
     demo.addRenderTarget("target", 128, 64);
+    Example::addBlurPrograms(demo);
 
     Core::Ref<EFX::Track> track(new EFX::Track);
     track->setInterval({0.0f, 100.0f});
@@ -94,12 +96,6 @@ inline Core::Ref<EFX::Node> fresh(size_t slot)
     Example::setString(*e, "Destination", "destination");
     return e;
 }
-
-// A program that shows its input through texture matrix 0.
-inline const char* const kPassThrough = "#vertexprogram\nvoid main() {\n  gl_Position = ftransform();\n"
-                                        "  gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;\n}\n"
-                                        "#fragmentprogram\nuniform sampler2D Texture0;\n"
-                                        "void main() { gl_FragColor = texture2D(Texture0, gl_TexCoord[0].st); }\n";
 
 class BlurHarness : public ShaderTest::ShaderHarness {
 public:

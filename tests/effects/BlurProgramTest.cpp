@@ -220,4 +220,29 @@ TEST_F(BlurProgramTest, PicturesStayUpright)
             }
 }
 
+// The example demo's programs (in the test archive) on this path: a solid picture stays solid
+// away from the edges, each pass scaling it by "factor", and the glow's first
+// pass adding its colour.
+TEST_F(BlurProgramTest, ExampleProgramsWeightTheirFiveTaps)
+{
+    for (const size_t slot : {Blur, Glow}) {
+        SCOPED_TRACE(kSlotNames[slot]);
+        EFX::Node& e = h.reprepared(slot);
+        BlurHarness::upload("source", solid({200, 100, 40, 255}));
+        setFloat(e, "Factor", 0.5f);
+        if (slot == Glow) {
+            setFloat(e, "Multiply", 1.0f);
+            setVector4(e, "Color", 0.2f, 0.0f, 0.0f, 1.0f);
+        }
+        h.draw(e, true);
+        const RGBA got = BlurHarness::read("destination").at(kSize / 2, kSize / 2);
+        // Blur: a quarter after two passes at 0.5, alpha too. Glow: the
+        // first pass at Multiply 1 plus the colour, then one pass at 0.5; the
+        // glow keeps alpha.
+        const RGBA want = slot == Blur ? RGBA{50, 25, 10, 63.75f} : RGBA{(200 + 51) / 2.0f, 50, 20, 255};
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(got[k], want[k], 1.5f) << k;
+    }
+}
+
 } // namespace

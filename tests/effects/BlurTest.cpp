@@ -136,14 +136,7 @@ TEST_F(BlurFixture, RadialBlurEnlargesByOnePixelAndMirrors)
 // untouched), and no GL error.
 class ScratchRegion : public BlurFixture {
 protected:
-    void SetUp() override
-    {
-        h.setGLSLProgram("blur.glsl", kPassThrough);
-        h.setGLSLProgram("glow.glsl", kPassThrough);
-        for (size_t slot = Box; slot <= Glow; ++slot)
-            h.reprepared(slot);
-        BlurHarness::upload("source", BlurModel::noise(kSize, kSize, 3));
-    }
+    void SetUp() override { BlurHarness::upload("source", BlurModel::noise(kSize, kSize, 3)); }
 
     // The frame buffer's size: the window's, or the bound target's.
     void check(size_t slot, int frameWidth, int frameHeight, int vx, int vy)
@@ -290,8 +283,6 @@ TEST_F(BlurFixture, AVariableOfAnotherKindReadsAsTheDefault)
 // none runs long (a Radius of 2^31 - 1 makes 31 passes, Iterations 64 pairs).
 TEST_F(BlurFixture, BadValuesEndInACleanFrame)
 {
-    h.setGLSLProgram("blur.glsl", kPassThrough);
-    h.setGLSLProgram("glow.glsl", kPassThrough);
     for (const BadCase& c : badCases())
         for (const size_t slot : c.slots) {
             SCOPED_TRACE(c.label + " " + kSlotNames[slot]);

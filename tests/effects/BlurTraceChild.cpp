@@ -7,8 +7,6 @@ int main()
 {
     using namespace BlurTest;
     BlurHarness h;
-    h.setGLSLProgram("blur.glsl", kPassThrough);
-    h.setGLSLProgram("glow.glsl", kPassThrough);
     for (const char* name : {"source", "destination"})
         BlurHarness::texture(name).create();
     TestSupport::markSpan(BlurTrace::kTextures, [] {

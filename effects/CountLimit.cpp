@@ -7,15 +7,15 @@
 namespace EFX {
 
 void checkItemCount(std::string_view className, const Core::Node& node, std::string_view variable,
-    std::string_view value, double count)
+    std::string_view value, double count, int64_t limit)
 {
-    if (count <= static_cast<double>(kItemLimit))
+    if (count <= static_cast<double>(limit))
         return;
     char items[64];
     std::snprintf(items, sizeof items, "%.0f", count);
     throw std::runtime_error(std::string(className) + " \"" + node.getName() + "\": " + std::string(variable) + " " +
                              std::string(value) + " gives " + items + " items, more than the limit of " +
-                             std::to_string(kItemLimit));
+                             std::to_string(limit));
 }
 
 } // namespace EFX

@@ -20,10 +20,12 @@
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
 #include "effects/SpiralBlurEffect.h"
+#include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TonemappingEffect.h"
 #include "effects/Track.h"
 #include "effects/TrackResource.h"
+#include "effects/TunnelEffect.h"
 
 namespace EFX {
 
@@ -42,7 +44,9 @@ void registerCreators()
     registry.registerClass<CreationRaysEffect>("CreationRaysEffect");
     registry.registerClass<CreationQuadsEffect>("CreationQuadsEffect");
     registry.registerClass<BlocksEffect>("BlocksEffect");
+    registry.registerClass<TunnelEffect>("TunnelEffect");
     registry.registerClass<TrackResource>("TrackResource");
+    registry.registerClass<TentacleEffect>("TentacleEffect");
     registry.registerClass<BlurEffect>("BlurEffect");
     registry.registerClass<GlowEffect>("GlowEffect");
     registry.registerClass<DisplacementEffect>("DisplacementEffect");

@@ -123,7 +123,7 @@ void ProgramBlurEffect::render(Rend::Renderer* renderer, float time)
                 renderer->unbindTexture(unit, input);
         frame.copy();
     };
-    const int32_t n = std::min(iterations.value, kMaxBlurIterations);
+    const int32_t n = std::min(iterations.value, kBlurIterationLimit);
     for (int32_t i = 0; i < n; ++i) {
         pass(i == 0 ? source : destination, stepS, 0.0f);
         if (glow && i == 0) {

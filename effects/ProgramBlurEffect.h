@@ -18,7 +18,7 @@ namespace EFX {
 // the Source, every later one the Destination. The program gets "factor"
 // (ARB local parameter 0) and the pass step "scale", (1 / w, 0) or
 // (0, 1 / h) (local parameter 1), and reads its input on the sampler
-// "Texture0". Iterations are clamped to kMaxBlurIterations.
+// "Texture0". Iterations are clamped to kBlurIterationLimit.
 //
 // The program blur gives the input on units 2, 1 and 0 to an ARB program
 // and wraps it with clamp. The glow's first pass gets Multiply as "factor"

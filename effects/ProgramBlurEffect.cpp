@@ -85,21 +85,15 @@ void ProgramBlurEffect::render(Rend::Renderer* renderer, float time)
     Rend::InternalTexture* target = scratchDestination(destination);
     if (!target)
         return;
-    Core::Vector4Value color = preset(kColor);
-    Core::FloatValue multiply = preset(kMultiply);
-    if (glow) {
-        getValue("Color", time, &color);
-        getValue("Multiply", time, &multiply);
-    }
-    Core::FloatValue factor = preset(kFactor);
-    Core::IntegerValue iterations = preset(kIterations);
-    getValue("Factor", time, &factor);
-    getValue("Iterations", time, &iterations);
+    const Core::Vector4Value color = glow ? valueAt(*this, "Color", time, kColor) : preset(kColor);
+    const float multiply = glow ? valueAt(*this, "Multiply", time, kMultiply).value : kMultiply;
+    const float factor = valueAt(*this, "Factor", time, kFactor).value;
+    const int32_t iterations = valueAt(*this, "Iterations", time, kIterations).value;
 
     const ScratchFrame frame(*target, ScratchFrame::Axis::YDown);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     const BoundProgram program(*renderer, glslProgram, fragmentProgram);
-    setWeight(program, glow ? multiply.value : factor.value);
+    setWeight(program, glow ? multiply : factor);
     if (glow)
         setColor(program, {color.x, color.y, color.z, color.w});
     // A sampler that the program lacks gives unit -1: the pass draws without
@@ -123,11 +117,11 @@ void ProgramBlurEffect::render(Rend::Renderer* renderer, float time)
                 renderer->unbindTexture(unit, input);
         frame.copy();
     };
-    const int32_t n = std::min(iterations.value, kBlurIterationLimit);
+    const int32_t n = std::min(iterations, kBlurIterationLimit);
     for (int32_t i = 0; i < n; ++i) {
         pass(i == 0 ? source : destination, stepS, 0.0f);
         if (glow && i == 0) {
-            setWeight(program, factor.value);
+            setWeight(program, factor);
             setColor(program, kBlack);
         }
         pass(destination, 0.0f, stepT);

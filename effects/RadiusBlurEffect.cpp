@@ -46,9 +46,7 @@ void RadiusBlurEffect::prepare()
 
 int32_t RadiusBlurEffect::passBound(float time) const
 {
-    Core::IntegerValue radius = preset(kRadius);
-    getValue("Radius", time, &radius);
-    return powerOfTwoFloor(static_cast<float>(radius.value));
+    return powerOfTwoFloor(static_cast<float>(valueAt(*this, "Radius", time, kRadius).value));
 }
 
 } // namespace EFX

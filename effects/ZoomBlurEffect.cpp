@@ -17,13 +17,6 @@ const Math::Vector2 kCenter{0.5f, 0.5f};
 const Math::Vector2 kOrigin{0.49f, 0.49f};
 constexpr float kTwist = 0.0f;
 
-Math::Vector2 vector2At(const Node& node, const std::string& key, float time, const Math::Vector2& fallback)
-{
-    Core::Vector2Value value = preset(fallback);
-    node.getValue(key, time, &value);
-    return {value.x, value.y};
-}
-
 // The colour mask as found, put back when the scope ends.
 class KeptColorMask {
 public:
@@ -81,11 +74,9 @@ void ZoomBlurEffect::render(Rend::Renderer* renderer, float time)
     if (!source || !destination)
         return;
     const int32_t bound = passBound(time);
-    Core::FloatValue twist = preset(kTwist);
-    if (spiral)
-        getValue("Twist", time, &twist);
-    const Math::Vector2 c = vector2At(*this, "Center", time, kCenter);
-    const Math::Vector2 o = vector2At(*this, "Origin", time, kOrigin);
+    const float twist = spiral ? valueAt(*this, "Twist", time, kTwist).value : kTwist;
+    const Core::Vector2Value c = valueAt(*this, "Center", time, kCenter);
+    const Core::Vector2Value o = valueAt(*this, "Origin", time, kOrigin);
     Rend::InternalTexture* target = scratchDestination(destination);
     if (!target)
         return;
@@ -111,7 +102,7 @@ void ZoomBlurEffect::render(Rend::Renderer* renderer, float time)
         if (i == 2)
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         if (spiral)
-            drawRotatedBlurQuad(x, y, reach, alpha, f * twist.value, w, h);
+            drawRotatedBlurQuad(x, y, reach, alpha, f * twist, w, h);
         else
             drawBlurQuad(x, y, reach, alpha, w, h);
         renderer->unbindTexture(0, input);

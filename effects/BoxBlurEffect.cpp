@@ -50,7 +50,7 @@ void drawTwoTapQuad(float w, float h, float du, float dv)
 
 } // namespace
 
-BoxBlurEffect::BoxBlurEffect()
+BoxBlurEffect::BoxBlurEffect() : RadiusBlurEffect(2)
 {
     addTextureNames();
 }

@@ -78,6 +78,18 @@ void ProgramBlurEffect::dropPrograms()
     fragmentProgram.reset();
 }
 
+int32_t ProgramBlurEffect::iterationsAt(float time) const
+{
+    return std::clamp(valueAt(*this, "Iterations", time, kIterations).value, 0, kBlurIterationLimit);
+}
+
+int64_t ProgramBlurEffect::quadsAt(float time) const
+{
+    if (!source || !scratchDestination(destination) || (!glslProgram && !fragmentProgram))
+        return 0;
+    return 2 * int64_t{iterationsAt(time)};
+}
+
 void ProgramBlurEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!source || !destination || (!glslProgram && !fragmentProgram))
@@ -88,7 +100,7 @@ void ProgramBlurEffect::render(Rend::Renderer* renderer, float time)
     const Core::Vector4Value color = glow ? valueAt(*this, "Color", time, kColor) : preset(kColor);
     const float multiply = glow ? valueAt(*this, "Multiply", time, kMultiply).value : kMultiply;
     const float factor = valueAt(*this, "Factor", time, kFactor).value;
-    const int32_t iterations = valueAt(*this, "Iterations", time, kIterations).value;
+    const int32_t iterations = iterationsAt(time);
 
     const ScratchFrame frame(*target, ScratchFrame::Axis::YDown);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -117,8 +129,7 @@ void ProgramBlurEffect::render(Rend::Renderer* renderer, float time)
                 renderer->unbindTexture(unit, input);
         frame.copy();
     };
-    const int32_t n = std::min(iterations, kBlurIterationLimit);
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < iterations; ++i) {
         pass(i == 0 ? source : destination, stepS, 0.0f);
         if (glow && i == 0) {
             setWeight(program, factor);

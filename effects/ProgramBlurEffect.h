@@ -30,6 +30,12 @@ public:
     void prepare() override;
     void render(Rend::Renderer* renderer, float time) override;
 
+    // The destination-sized quads a render at the time draws, each copied
+    // into the destination; 0 while a texture or the program is missing.
+    int64_t quadsAt(float time) const;
+    const Core::Ref<Rend::Texture>& getDestination() const { return destination; }
+    bool isGlow() const { return glow; }
+
 protected:
     // Registers the variables of the blur, or of the glow.
     explicit ProgramBlurEffect(bool glow);
@@ -39,6 +45,9 @@ protected:
     Core::Ref<Rend::Texture> destination;
 
 private:
+    // Iterations at the time, clamped to 0 .. kBlurIterationLimit.
+    int32_t iterationsAt(float time) const;
+
     bool glow;
     Core::Ref<Rend::GLSLProgram> glslProgram;
     Core::Ref<Rend::FragmentProgram> fragmentProgram;

@@ -2,6 +2,7 @@
 
 #include "core/IntegerVariable.h"
 #include "effects/EffectValues.h"
+#include "effects/ScratchFrame.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ int32_t powerOfTwoFloor(float x)
     return r >= 2147483648.0f ? kLargestPower : static_cast<int32_t>(r);
 }
 
-RadiusBlurEffect::RadiusBlurEffect()
+RadiusBlurEffect::RadiusBlurEffect(int32_t quads) : quadsPerPass(quads)
 {
     addParameter<Core::IntegerVariable>("Radius", "blur radius (in pixels)", kRadius);
 }
@@ -47,6 +48,14 @@ void RadiusBlurEffect::prepare()
 int32_t RadiusBlurEffect::passBound(float time) const
 {
     return powerOfTwoFloor(static_cast<float>(valueAt(*this, "Radius", time, kRadius).value));
+}
+
+int64_t RadiusBlurEffect::quadsAt(float time) const
+{
+    int64_t quads = 0;
+    if (source && scratchDestination(destination))
+        forEachPass(passBound(time), [&](int64_t, const Core::Ref<Rend::Texture>&) { quads += quadsPerPass; });
+    return quads;
 }
 
 } // namespace EFX

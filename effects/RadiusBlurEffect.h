@@ -24,10 +24,15 @@ public:
     void prepare() override;
     void unprepare() override {}
 
+    // The destination-sized quads a render at the time draws, each copied
+    // into the destination; 0 while a texture is missing.
+    int64_t quadsAt(float time) const;
+    const Core::Ref<Rend::Texture>& getDestination() const { return destination; }
+
 protected:
     // Registers "Radius"; the class then registers its own variables and
-    // calls `addTextureNames`.
-    RadiusBlurEffect();
+    // calls `addTextureNames`. A pass draws `quadsPerPass` quads.
+    explicit RadiusBlurEffect(int32_t quadsPerPass);
     // Registers "Source" and "Destination".
     void addTextureNames();
 
@@ -44,6 +49,9 @@ protected:
 
     Core::Ref<Rend::Texture> source;
     Core::Ref<Rend::Texture> destination;
+
+private:
+    int32_t quadsPerPass;
 };
 
 } // namespace EFX

@@ -60,7 +60,7 @@ void drawRotatedBlurQuad(float x, float y, float d, float alpha, float angle, fl
     glPopMatrix();
 }
 
-ZoomBlurEffect::ZoomBlurEffect(bool twist) : spiral(twist)
+ZoomBlurEffect::ZoomBlurEffect(bool twist) : RadiusBlurEffect(1), spiral(twist)
 {
     if (spiral)
         addParameter<Core::FloatVariable>("Twist", "rotation angle", kTwist);

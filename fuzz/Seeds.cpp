@@ -100,6 +100,22 @@ Core::Ref<T> timed(float start, float end)
     return node;
 }
 
+// Adds to the track the tiles drawn into the render target "board" and the
+// return to the screen; gives the tiles' image effect.
+Core::Ref<EFX::ImageEffect> tilesIntoBoard(EFX::Track& track)
+{
+    auto into = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
+    Example::setString(*into, "RenderTarget", "board");
+    track.addChild(into);
+    auto tile = timed<EFX::ImageEffect>(0.0f, 1.0f);
+    Example::setString(*tile, "Texture", "tiles.png");
+    track.addChild(tile);
+    auto back = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
+    Example::setString(*back, "RenderTarget", "screen");
+    track.addChild(back);
+    return tile;
+}
+
 // A small demo: two pictures, a render target and an internal texture; a
 // track that draws into the target, copies the frame and draws text.
 std::string sampleShow()
@@ -112,16 +128,8 @@ std::string sampleShow()
     demo.addInternalTexture("copy", 16, 16);
 
     auto track = timed<EFX::Track>(0.0f, 1.0f);
-    auto into = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
-    setString(*into, "RenderTarget", "board");
-    track->addChild(into);
-    auto tile = timed<EFX::ImageEffect>(0.0f, 1.0f);
-    setString(*tile, "Texture", "tiles.png");
+    auto tile = tilesIntoBoard(*track);
     animate<Core::FloatVariable>(*tile, "Angle", "time * 90");
-    track->addChild(tile);
-    auto back = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
-    setString(*back, "RenderTarget", "screen");
-    track->addChild(back);
     auto shown = timed<EFX::ImageEffect>(0.0f, 1.0f);
     setString(*shown, "Texture", "board");
     setChoice(*shown, "DrawMode", "additive");
@@ -238,15 +246,7 @@ std::string sampleBlurs(bool edges)
     addBlurPrograms(demo);
 
     auto track = timed<EFX::Track>(0.0f, 1.0f);
-    auto into = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
-    setString(*into, "RenderTarget", "board");
-    track->addChild(into);
-    auto tile = timed<EFX::ImageEffect>(0.0f, 1.0f);
-    setString(*tile, "Texture", "tiles.png");
-    track->addChild(tile);
-    auto back = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
-    setString(*back, "RenderTarget", "screen");
-    track->addChild(back);
+    tilesIntoBoard(*track);
     auto copy = timed<EFX::CopyTextureEffect>(0.0f, 1.0f);
     setString(*copy, "Destination", "copy");
     track->addChild(copy);

@@ -1,13 +1,14 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
 // font, a piece of music, two meshes (a torus in the own format and a
-// LightWave globe mapped by a spherical projection), the blur and glow
-// programs, and a twenty-four-second track that shows every effect built so
-// far, as a gzip-compressed archive.
+// LightWave globe mapped by a spherical projection) and a scene made of them,
+// the blur and glow programs, and a twenty-four-second track that shows every
+// effect built so far, as a gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "BlurPrograms.h"
 #include "DemoBuilder.h"
 #include "MeshFiles.h"
 #include "Parameters.h"
+#include "Scenes.h"
 #include "effects/BlocksEffect.h"
 #include "effects/BlurEffect.h"
 #include "effects/BoxBlurEffect.h"
@@ -324,6 +325,7 @@ void make(const std::string& musicPath, const std::string& fontPath, const std::
     const uint16_t meshFlags = 0x0B;
     demo.addMesh("torus.msh", mshFile(torus(1.0f, 0.35f, 48, 24, "tiles")), meshFlags);
     demo.addMesh("globe.lwo", lwoSphere(24, 48, "sky", "", 2), meshFlags);
+    demo.addScene(world());
     demo.setTrack(show());
     demo.writeCompressed(outPath);
 }

@@ -12,6 +12,7 @@ namespace EFX {
 inline constexpr int64_t kItemLimit = int64_t(1) << 20;
 inline constexpr int64_t kJointLimit = 4096;
 inline constexpr int32_t kSolverIterationLimit = 256;
+inline constexpr int32_t kBlurIterationLimit = 64;
 
 // Throws std::runtime_error naming the class, the node, the variable and its
 // value when `count` is above `limit` (an infinite count included). The

@@ -3,6 +3,8 @@
 #include "core/CreatorRegistry.h"
 #include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
+#include "effects/BlurEffect.h"
+#include "effects/BoxBlurEffect.h"
 #include "effects/CopyTextureEffect.h"
 #include "effects/CreationQuadsEffect.h"
 #include "effects/CreationRaysEffect.h"
@@ -12,12 +14,15 @@
 #include "effects/DistortEffect.h"
 #include "effects/DitherEffect.h"
 #include "effects/FilterEffect.h"
+#include "effects/GlowEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/NoiseEffect.h"
 #include "effects/PixelateEffect.h"
 #include "effects/PosterizeEffect.h"
+#include "effects/RadialBlurEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
+#include "effects/SpiralBlurEffect.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TonemappingEffect.h"
@@ -35,7 +40,10 @@ void registerCreators()
     registry.registerClass<ImageEffect>("ImageEffect");
     registry.registerClass<TextEffect>("TextEffect");
     registry.registerClass<RenderTargetEffect>("RenderTargetEffect");
+    registry.registerClass<BoxBlurEffect>("BoxBlurEffect");
     registry.registerClass<CopyTextureEffect>("CopyTextureEffect");
+    registry.registerClass<RadialBlurEffect>("RadialBlurEffect");
+    registry.registerClass<SpiralBlurEffect>("SpiralBlurEffect");
     registry.registerClass<DiffusionEffect>("DiffusionEffect");
     registry.registerClass<CreationRaysEffect>("CreationRaysEffect");
     registry.registerClass<CreationQuadsEffect>("CreationQuadsEffect");
@@ -45,6 +53,8 @@ void registerCreators()
     registry.registerClass<TunnelEffect>("TunnelEffect");
     registry.registerClass<TrackResource>("TrackResource");
     registry.registerClass<TentacleEffect>("TentacleEffect");
+    registry.registerClass<BlurEffect>("BlurEffect");
+    registry.registerClass<GlowEffect>("GlowEffect");
     registry.registerClass<DisplacementEffect>("DisplacementEffect");
     registry.registerClass<TonemappingEffect>("TonemappingEffect");
     registry.registerClass<PixelateEffect>("PixelateEffect");

@@ -1,9 +1,11 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
 // font, a piece of music, two meshes (a torus in the own format and a
 // LightWave globe mapped by a spherical projection) and a scene made of them,
-// GPU programs written for it, and a forty-two second track that shows every
-// effect built so far, as a gzip-compressed archive.
+// GPU programs written for it (the blur and glow programs among them), and a
+// forty-six-second track that shows every effect built so far, as a
+// gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
+#include "BlurPrograms.h"
 #include "DemoBuilder.h"
 #include "MeshFiles.h"
 #include "Parameters.h"
@@ -11,6 +13,8 @@
 #include "Scenes.h"
 #include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
+#include "effects/BlurEffect.h"
+#include "effects/BoxBlurEffect.h"
 #include "effects/CopyTextureEffect.h"
 #include "effects/CreationQuadsEffect.h"
 #include "effects/CreationRaysEffect.h"
@@ -20,12 +24,15 @@
 #include "effects/DistortEffect.h"
 #include "effects/DitherEffect.h"
 #include "effects/FilterEffect.h"
+#include "effects/GlowEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/NoiseEffect.h"
 #include "effects/PixelateEffect.h"
 #include "effects/PosterizeEffect.h"
+#include "effects/RadialBlurEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
+#include "effects/SpiralBlurEffect.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TonemappingEffect.h"
@@ -43,7 +50,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 42.0f; // seconds, as long as the music
+const float kLength = 46.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -333,11 +340,82 @@ Ref<EFX::Sequence> grids(float start, float end)
     return node;
 }
 
+// A blur of kind T from the source into the destination.
+template <class T>
+Ref<T> blurred(const std::string& source, const std::string& destination, float start, float end)
+{
+    auto effect = timed<T>(start, end);
+    setString(*effect, "Source", source);
+    setString(*effect, "Destination", destination);
+    return effect;
+}
+
+// Over four seconds from `start`: the board drawn into its render target and
+// the ring copied from the frame, both blurred five ways into textures of
+// their own (the blurs use the frame's lower-left corner as scratch, so the
+// sky is drawn again over it), and the five results shown side by side.
+Ref<EFX::Sequence> blurs(float start)
+{
+    const float end = start + 4.0f;
+    auto section = sequence("blurs", start, end);
+    auto into = target("board", "color, depth", start, end);
+    setVector4(*into, "Color", 0.1f, 0.1f, 0.3f, 1.0f);
+    section->addChild(into);
+    auto board = image("tiles.png", start, end, 480, "src");
+    animate<Core::FloatVariable>(*board, "Angle", "time * 30");
+    section->addChild(board);
+    section->addChild(target("screen", "(none)", start, end));
+    auto ring = image("ring.png", start, end, 256, "additive");
+    animate<Core::FloatVariable>(*ring, "Angle", "time * 60");
+    section->addChild(ring);
+    auto copy = timed<EFX::CopyTextureEffect>(start, end);
+    setString(*copy, "Destination", "copy");
+    section->addChild(copy);
+
+    // Reaches that grow over the section.
+    const std::string grow = "(time - " + std::to_string(static_cast<int>(start)) + ") * ";
+    auto box = blurred<EFX::BoxBlurEffect>("board", "box", start, end);
+    animate<Core::IntegerVariable>(*box, "Radius", grow + "8 + 1");
+    section->addChild(box);
+    auto radial = blurred<EFX::RadialBlurEffect>("copy", "radial", start, end);
+    animate<Core::IntegerVariable>(*radial, "Radius", grow + "8 + 2");
+    setVector2(*radial, "Origin", 0.4f, 0.45f);
+    section->addChild(radial);
+    auto spiral = blurred<EFX::SpiralBlurEffect>("board", "spiral", start, end);
+    setInteger(*spiral, "Radius", 16);
+    animate<Core::FloatVariable>(*spiral, "Twist", grow + "20");
+    section->addChild(spiral);
+    auto soft = blurred<EFX::BlurEffect>("board", "soft", start, end);
+    animate<Core::IntegerVariable>(*soft, "Iterations", grow + "3 + 1");
+    section->addChild(soft);
+    auto glow = blurred<EFX::GlowEffect>("copy", "glow", start, end);
+    setInteger(*glow, "Iterations", 3);
+    setFloat(*glow, "Multiply", 1.5f);
+    setVector4(*glow, "Color", 0.1f, 0.05f, 0.0f, 0.0f);
+    section->addChild(glow);
+
+    auto sky = image("sky.png", start, end, 0, "src");
+    setInteger(*sky, "Width", 640);
+    setInteger(*sky, "Height", 480);
+    section->addChild(sky);
+    const struct {
+        const char* texture;
+        float x, y;
+    } shown[] = {{"box", 110, 130}, {"radial", 320, 130}, {"spiral", 530, 130}, {"soft", 215, 340}, {"glow", 425, 340}};
+    for (const auto& s : shown) {
+        auto result = image(s.texture, start, end, 190, "src");
+        setVector2(*result, "Position", s.x, s.y);
+        section->addChild(result);
+    }
+    section->addChild(text("box, radial, spiral, program blur and glow", start, end, 460.0f, 0.8f));
+    return section;
+}
+
 // A sky behind everything; then a turning ring under the title; a spinning
 // board drawn into a render target and shown turning the other way; the
 // frame copied into a texture and drawn back in four draw modes; the
 // generative effects; the tunnel and the tentacle; the shader filters, noise
-// and dithers; last, the board through texture grids.
+// and dithers; the board through texture grids; last, the blurs.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -395,7 +473,8 @@ Ref<EFX::Track> show()
     track->addChild(flight(16.0f));
     track->addChild(filters(20.0f));
     track->addChild(blendNoiseDither(26.0f));
-    track->addChild(grids(32.0f, kLength));
+    track->addChild(grids(32.0f, 42.0f));
+    track->addChild(blurs(42.0f));
     return track;
 }
 
@@ -410,6 +489,9 @@ void make(const std::string& musicPath, const std::string& fontPath, const std::
     demo.addRenderTarget("board", 512, 512);
     demo.addRenderTarget("scene", 512, 512);
     demo.addInternalTexture("copy", 256, 256);
+    for (const char* blurred : {"box", "radial", "spiral", "soft", "glow"})
+        demo.addInternalTexture(blurred, 256, 256);
+    addBlurPrograms(demo);
     // Normals, texture coordinates, buffers made at the first draw.
     const uint16_t meshFlags = 0x0B;
     demo.addMesh("torus.msh", mshFile(torus(1.0f, 0.35f, 48, 24, "tiles")), meshFlags);

@@ -5,6 +5,7 @@
 #include "core/CreatorRegistry.h"
 #include "core/PPCFormat.h"
 #include "core/Property.h"
+#include "examples/BlurPrograms.h"
 #include "examples/DeformerRow.h"
 #include "examples/DemoBuilder.h"
 #include "examples/MeshControllerRow.h"
@@ -13,6 +14,8 @@
 #include "examples/Scenes.h"
 #include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
+#include "effects/BlurEffect.h"
+#include "effects/BoxBlurEffect.h"
 #include "effects/CopyTextureEffect.h"
 #include "effects/CreationQuadsEffect.h"
 #include "effects/CreationRaysEffect.h"
@@ -22,11 +25,14 @@
 #include "effects/DistortEffect.h"
 #include "effects/DitherEffect.h"
 #include "effects/FilterEffect.h"
+#include "effects/GlowEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/NoiseEffect.h"
 #include "effects/PixelateEffect.h"
 #include "effects/PosterizeEffect.h"
+#include "effects/RadialBlurEffect.h"
 #include "effects/RenderTargetEffect.h"
+#include "effects/SpiralBlurEffect.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TonemappingEffect.h"
@@ -121,6 +127,22 @@ Core::Ref<T> timed(float start, float end)
     return node;
 }
 
+// Adds to the track the tiles drawn into the render target "board" and the
+// return to the screen; gives the tiles' image effect.
+Core::Ref<EFX::ImageEffect> tilesIntoBoard(EFX::Track& track)
+{
+    auto into = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
+    Example::setString(*into, "RenderTarget", "board");
+    track.addChild(into);
+    auto tile = timed<EFX::ImageEffect>(0.0f, 1.0f);
+    Example::setString(*tile, "Texture", "tiles.png");
+    track.addChild(tile);
+    auto back = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
+    Example::setString(*back, "RenderTarget", "screen");
+    track.addChild(back);
+    return tile;
+}
+
 // A small demo: two pictures, a render target and an internal texture; a
 // track that draws into the target, copies the frame and draws text.
 std::string sampleShow()
@@ -133,16 +155,8 @@ std::string sampleShow()
     demo.addInternalTexture("copy", 16, 16);
 
     auto track = timed<EFX::Track>(0.0f, 1.0f);
-    auto into = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
-    setString(*into, "RenderTarget", "board");
-    track->addChild(into);
-    auto tile = timed<EFX::ImageEffect>(0.0f, 1.0f);
-    setString(*tile, "Texture", "tiles.png");
+    auto tile = tilesIntoBoard(*track);
     animate<Core::FloatVariable>(*tile, "Angle", "time * 90");
-    track->addChild(tile);
-    auto back = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
-    setString(*back, "RenderTarget", "screen");
-    track->addChild(back);
     auto shown = timed<EFX::ImageEffect>(0.0f, 1.0f);
     setString(*shown, "Texture", "board");
     setChoice(*shown, "DrawMode", "additive");
@@ -341,6 +355,57 @@ std::string sampleGenerative()
     setInteger(*flat, "Rows", -3);
     setChoice(*flat, "DrawMode", "overlay");
     track->addChild(flat);
+    demo.setTrack(track);
+    return demo.bytes();
+}
+
+// The five blurs active at the track's start, their sources filled by a
+// render target and a copy texture effect, with the blur and glow programs
+// in GLSL and ARB. With `edges`, values at their edges instead: a Radius of
+// 2^31 - 1, NaN and infinite Twist, Center and Origin, Iterations far over
+// the limit, a destination larger than the window, one of size 0, a render
+// target as destination, and a source that is its own destination.
+std::string sampleBlurs(bool edges)
+{
+    using namespace Example;
+    DemoBuilder demo;
+    demo.addPicture("tiles.png", tiles(16, 4));
+    demo.addRenderTarget("board", 32, 32);
+    demo.addInternalTexture("copy", 32, 32);
+    demo.addInternalTexture("soft", 32, 32);
+    demo.addInternalTexture("big", 256, 200);
+    demo.addInternalTexture("empty", 0, 0);
+    addBlurPrograms(demo);
+
+    auto track = timed<EFX::Track>(0.0f, 1.0f);
+    tilesIntoBoard(*track);
+    auto copy = timed<EFX::CopyTextureEffect>(0.0f, 1.0f);
+    setString(*copy, "Destination", "copy");
+    track->addChild(copy);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    auto blur = [&](Core::Ref<EFX::Node> effect, const char* source, const char* destination) {
+        effect->setInterval({0.0f, 1.0f});
+        setString(*effect, "Source", source);
+        setString(*effect, "Destination", destination);
+        track->addChild(effect);
+        return effect;
+    };
+    auto box = blur(Core::Ref<EFX::Node>(new EFX::BoxBlurEffect), "board", edges ? "big" : "soft");
+    setInteger(*box, "Radius", edges ? std::numeric_limits<int32_t>::max() : 4);
+    auto radial = blur(Core::Ref<EFX::Node>(new EFX::RadialBlurEffect), "copy", edges ? "copy" : "soft");
+    setVector2(*radial, "Center", edges ? nan : 0.4f, edges ? inf : 0.6f);
+    auto spiral = blur(Core::Ref<EFX::Node>(new EFX::SpiralBlurEffect), "board", edges ? "empty" : "soft");
+    setFloat(*spiral, "Twist", edges ? nan : 45.0f);
+    setVector2(*spiral, "Origin", edges ? -inf : 0.3f, edges ? 1e30f : 0.3f);
+    auto soft = blur(Core::Ref<EFX::Node>(new EFX::BlurEffect), "copy", edges ? "board" : "soft");
+    setInteger(*soft, "Iterations", edges ? 100 : 2);
+    auto glow = blur(Core::Ref<EFX::Node>(new EFX::GlowEffect), edges ? "big" : "board", edges ? "big" : "soft");
+    setInteger(*glow, "Iterations", edges ? std::numeric_limits<int32_t>::max() : 1);
+    setVector4(*glow, "Color", 0.2f, 0.1f, edges ? nan : 0.0f, 1.0f);
+    auto shown = timed<EFX::ImageEffect>(0.0f, 1.0f);
+    setString(*shown, "Texture", "soft");
+    track->addChild(shown);
     demo.setTrack(track);
     return demo.bytes();
 }
@@ -604,6 +669,8 @@ int main(int argc, char** argv)
     save(root / "show", "grids.ppc", sampleGrids(false));
     save(root / "show", "grids-odd.ppc", sampleGrids(true));
     save(root / "show", "meshes.ppc", sampleMeshes());
+    save(root / "show", "blurs.ppc", sampleBlurs(false));
+    save(root / "show", "blur-edges.ppc", sampleBlurs(true));
     saveMeshes(root);
     const SceneSeeds scenes = sampleScenes();
     save(root / "show", "scenes.ppc", scenes.show);

@@ -1,9 +1,10 @@
 // The example demo rendered by the test harness at 1024 x 768: the frame
 // rate of its busiest second against a loop that draws as many full-screen
 // textured quads as that second's frames draw, as many small ones of the
-// same total area as its squares and blocks, and the tunnels' arrays and the
-// tentacles' joints as they stand, with nothing else; and the time from
-// opening the window to the first frame of the show.
+// same total area as its squares and blocks, the tunnels' arrays and the
+// tentacles' joints as they stand, and the blurs' destination-sized passes
+// with their copies, with nothing else; and the time from opening the window
+// to the first frame of the show.
 //   demo_frames <demo.ppz> [benchmark options]
 #include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
@@ -17,7 +18,12 @@
 #include "effects/FilterEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/NoiseEffect.h"
+#include "effects/ProgramBlurEffect.h"
+#include "effects/ProgramChoice.h"
+#include "effects/RadiusBlurEffect.h"
+#include "effects/ScratchFrame.h"
 #include "effects/ScreenFilterEffect.h"
+#include "effects/ShaderFrame.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TunnelEffect.h"
@@ -34,6 +40,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,15 +67,24 @@ bool drawsFullScreenQuad(const EFX::Node& node)
            dynamic_cast<const EFX::DiffusionEffect*>(&node);
 }
 
+// One active blur's passes in a frame.
+struct BlurPasses {
+    Core::Ref<Rend::Texture> destination;
+    int64_t quads = 0;              // each copied into the destination
+    const char* program = nullptr;  // the program stem of the program blurs
+};
+
 // The quads a frame draws: one full-screen quad per draw of each active
 // effect that draws one (two for the two-draw modes), and per draw each live
-// square and each block, with their total area in screens.
+// square and each block, with their total area in screens; and each active
+// blur's passes.
 struct FrameQuads {
     int fullScreen = 0;
     int small = 0;
     double smallArea = 0.0;
     std::vector<const EFX::TunnelEffect*> tunnels;         // one draw in every mode
     std::vector<const EFX::TentacleEffect*> tentacleDraws; // one entry per draw
+    std::vector<BlurPasses> blurs;
 };
 FrameQuads quadsPerFrame;
 
@@ -88,6 +104,10 @@ void countQuads(const EFX::Node& node, float time, FrameQuads& quads)
         quads.tunnels.push_back(tunnel);
     if (const auto* tentacle = dynamic_cast<const EFX::TentacleEffect*>(&node))
         quads.tentacleDraws.insert(quads.tentacleDraws.end(), draws, tentacle);
+    if (const auto* blur = dynamic_cast<const EFX::RadiusBlurEffect*>(&node))
+        quads.blurs.push_back({blur->getDestination(), blur->quadsAt(time)});
+    if (const auto* blur = dynamic_cast<const EFX::ProgramBlurEffect*>(&node))
+        quads.blurs.push_back({blur->getDestination(), blur->quadsAt(time), blur->isGlow() ? "glow" : "blur"});
     if (const auto* grid = dynamic_cast<const EFX::BlocksEffect*>(&node)) {
         const auto blocks = static_cast<int>(grid->getBlocks().size());
         quads.small += draws * blocks;
@@ -97,6 +117,33 @@ void countQuads(const EFX::Node& node, float time, FrameQuads& quads)
         const auto* c = dynamic_cast<const EFX::Node*>(child.get());
         if (c && c->getInterval().contains(time))
             countQuads(*c, time, quads);
+    }
+}
+
+// A blur's passes with nothing else: as many quads over the scratch
+// rectangle, reading the destination (through the program for the program
+// blurs), each copied into the destination.
+void drawBlurPasses(Rend::Renderer& renderer, const BlurPasses& blur)
+{
+    Rend::InternalTexture* destination = EFX::scratchDestination(blur.destination);
+    if (blur.quads == 0 || !destination)
+        return;
+    const EFX::ScratchFrame frame(*destination, EFX::ScratchFrame::Axis::YDown);
+    Core::Ref<Rend::GLSLProgram> glsl;
+    Core::Ref<Rend::FragmentProgram> arb;
+    std::optional<EFX::BoundProgram> program;
+    if (blur.program) {
+        EFX::choosePrograms(blur.program, glsl, arb);
+        program.emplace(renderer, glsl, arb);
+    }
+    const int32_t unit = program ? program->unit("Texture0", 0) : 0;
+    const auto w = static_cast<float>(destination->getWidth());
+    const auto h = static_cast<float>(destination->getHeight());
+    for (int64_t i = 0; i < blur.quads; ++i) {
+        renderer.bindTexture(unit, blur.destination);
+        EFX::ShaderFrame::quad(0.0f, 0.0f, w, h);
+        renderer.unbindTexture(unit, blur.destination);
+        frame.copy();
     }
 }
 
@@ -137,6 +184,14 @@ void startToFirstFrame(benchmark::State& state)
     }
 }
 
+int64_t blurPasses()
+{
+    int64_t passes = 0;
+    for (const BlurPasses& blur : quadsPerFrame.blurs)
+        passes += blur.quads;
+    return passes;
+}
+
 void busiestSecondFrames(benchmark::State& state)
 {
     opened();
@@ -147,11 +202,12 @@ void busiestSecondFrames(benchmark::State& state)
     state.counters["second"] = busiestSecond;
     state.counters["quads"] = quadsPerFrame.fullScreen;
     state.counters["small"] = quadsPerFrame.small;
+    state.counters["blur passes"] = static_cast<double>(blurPasses());
 }
 
 // The same number of full-screen quads with one of the demo's textures,
-// blended, then the small quads side by side, the tunnels and the
-// tentacles, and nothing else.
+// blended, then the small quads side by side, the tunnels, the tentacles and
+// the blurs' passes, and nothing else.
 void texturedQuads(benchmark::State& state)
 {
     TestSupport::TrackHarness& h = opened();
@@ -206,6 +262,11 @@ void texturedQuads(benchmark::State& state)
         ortho(640.0, 480.0, true);
         for (const EFX::TentacleEffect* tentacle : quads.tentacleDraws)
             tentacle->drawJoints();
+        if (!quads.blurs.empty()) {
+            for (const BlurPasses& blur : quads.blurs)
+                drawBlurPasses(h, blur);
+            h.bindTexture(0, texture);
+        }
         glFinish();
     }
     h.unbindTexture(0, texture);
@@ -213,6 +274,7 @@ void texturedQuads(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     state.counters["quads"] = quads.fullScreen;
     state.counters["small"] = quads.small;
+    state.counters["blur passes"] = static_cast<double>(blurPasses());
 }
 
 } // namespace

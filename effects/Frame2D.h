@@ -11,8 +11,8 @@ namespace EFX {
 
 class Frame2D {
 public:
-    // The view volume of the orthographic projection, depth -1 to 1.
-    Frame2D(double left, double right, double bottom, double top);
+    // The view volume of the orthographic projection, depth zNear to zFar.
+    Frame2D(double left, double right, double bottom, double top, double zNear = -1.0, double zFar = 1.0);
     ~Frame2D();
     Frame2D(const Frame2D&) = delete;
     Frame2D& operator=(const Frame2D&) = delete;
@@ -25,5 +25,10 @@ public:
 // `angle` degrees (clockwise when y points down) and a scaling, both about
 // origin + pivot: a point v lands at origin + pivot + rotate(scale(v - pivot)).
 void pivotTransform(const Math::Vector2& origin, const Math::Vector2& pivot, float angle, const Math::Vector2& scale);
+
+// Multiplies onto the model-view matrix a move to `origin` and a rotation by
+// `angle` degrees about the view axis at eye depth `depth`: what lies at
+// z = -depth turns about the origin.
+void turnAtDepth(const Math::Vector2& origin, float angle, float depth);
 
 } // namespace EFX

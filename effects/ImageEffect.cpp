@@ -6,6 +6,7 @@
 #include "core/VectorVariable.h"
 #include "effects/DrawMode.h"
 #include "effects/Frame2D.h"
+#include "effects/RepeatingTexture.h"
 #include "render/Renderer.h"
 #include "render/TextureLibrary.h"
 
@@ -61,14 +62,8 @@ void ImageEffect::render(Rend::Renderer* renderer, float time)
 
     const Frame2D frame = Frame2D::screenYDown();
     pivotTransform({position.x, position.y}, {pivot.x, pivot.y}, angle.value, {scale.x, scale.y});
-    if (texture) {
-        renderer->bindTexture(0, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        for (GLenum coordinate : {GL_TEXTURE_GEN_Q, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T})
-            glDisable(coordinate);
-    }
+    if (texture)
+        bindRepeatingTexture(*renderer, texture);
     const float hw = static_cast<float>(width.value) * 0.5f;
     const float hh = static_cast<float>(height.value) * 0.5f;
     // t = 0 at the quad's top edge.

@@ -1,0 +1,148 @@
+#include "effects/BitmapExplosionEffect.h"
+
+#include "core/FloatVariable.h"
+#include "core/StringVariable.h"
+#include "core/TypeName.h"
+#include "core/VectorVariable.h"
+#include "effects/CountLimit.h"
+#include "effects/DrawMode.h"
+#include "effects/Frame2D.h"
+#include "effects/RepeatingTexture.h"
+#include "effects/ValueAt.h"
+#include "image/Image2D.h"
+#include "math/Random.h"
+#include "render/Renderer.h"
+#include "render/TextureImage.h"
+#include "render/TextureLibrary.h"
+
+#include <GL/glew.h>
+
+namespace EFX {
+
+namespace {
+const Math::Vector2 kCentre{0.5f, 0.5f};
+const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+} // namespace
+
+BitmapExplosionEffect::BitmapExplosionEffect()
+{
+    parameter("DrawMode").setNotify(1);
+    parameter("DrawMode").setFlag3(0);
+    auto name = addParameter<Core::StringVariable>("Texture", "texture", std::string());
+    name->setFlag1(1);
+    name->setNotify(1);
+    auto sprite = addParameter<Core::StringVariable>("Particle", "texture", std::string());
+    sprite->setFlag1(1);
+    sprite->setNotify(1);
+    addParameter<Core::Vector2Variable>("Position", "position", kCentre);
+    addParameter<Core::Vector4Variable>("Color", "RGBA color", kWhite);
+    auto width = addParameter<Core::FloatVariable>("Width", "width", 1.0f);
+    width->setFlag1(1);
+    width->setNotify(1);
+    auto height = addParameter<Core::FloatVariable>("Height", "height", 1.0f);
+    height->setFlag1(1);
+    height->setNotify(1);
+    addParameter<Core::FloatVariable>("Angle", "angle", 0.0f);
+    addParameter<Core::FloatVariable>("Scale", "scale", 1.0f)->setNotify(1);
+    addParameter<Core::FloatVariable>("Explode", "explode state", 0.0f);
+}
+
+void BitmapExplosionEffect::prepare()
+{
+    // Loading prepares twice: what an earlier prepare built is replaced.
+    particles.clear();
+    Rend::TextureLibrary& library = Rend::TextureLibrary::instance();
+    texture = library.find(stringAt(*this, "Texture", 0.0f));
+    particleTexture = library.find(stringAt(*this, "Particle", 0.0f));
+    prepareDrawMode();
+
+    const auto* textureImage = dynamic_cast<const Rend::TextureImage*>(texture.get());
+    if (!textureImage)
+        return;
+    const auto image = Core::dynamicCast<Img::Image2D>(textureImage->getImage());
+    if (!image)
+        return;
+    const int32_t w = image->getWidth();
+    const int32_t h = image->getHeight();
+    checkCountLimit(Core::typeName<BitmapExplosionEffect>(), *this,
+        "the pixel count of Texture \"" + texture->getName() + "\"", int64_t{w} * h, kMaxParticles);
+    particles.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const float size = 2.0f * (1.0f / static_cast<float>(w));
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t p = image->getPixel(x, y);
+            ExplosionParticle particle;
+            particle.rest = {static_cast<float>(x) / static_cast<float>(w) - 0.5f,
+                static_cast<float>(y) / static_cast<float>(h) - 0.5f, -5.0f};
+            particle.color = {static_cast<float>((p >> 24) & 255u) / 255.0f,
+                static_cast<float>((p >> 16) & 255u) / 255.0f, static_cast<float>((p >> 8) & 255u) / 255.0f,
+                static_cast<float>(p & 255u) / 255.0f};
+            const float r1 = 2.0f * Math::random01() - 1.0f;
+            const float r2 = 2.0f * Math::random01() - 1.0f;
+            Math::Vector3 n = particle.rest;
+            n.normalize();
+            particle.direction = {n.x + 0.3f * r1, n.y + 0.3f * r2, n.z};
+            particle.size = size;
+            particles.push_back(particle);
+        }
+}
+
+void BitmapExplosionEffect::unprepare()
+{
+    particles.clear();
+    particleTexture.reset();
+    texture.reset();
+}
+
+void BitmapExplosionEffect::render(Rend::Renderer* renderer, float time)
+{
+    if (!texture || !particleTexture || particles.empty())
+        return;
+    const Math::Vector4 color = vector4At(*this, "Color", time, kWhite);
+    if (!(color.w > 0.0f))
+        return;
+    const float scale = floatAt(*this, "Scale", time, 1.0f);
+    if (!(scale > 0.0f))
+        return;
+    const Math::Vector2 position = vector2At(*this, "Position", time, kCentre);
+    const float width = floatAt(*this, "Width", time, 1.0f);
+    const float height = floatAt(*this, "Height", time, 1.0f);
+    const float angle = floatAt(*this, "Angle", time, 0.0f);
+    const float explode = floatAt(*this, "Explode", time, 0.0f);
+
+    // The unit square, y down; at rest the particles lie at depth 5.
+    const Frame2D frame(0.0, 1.0, 1.0, 0.0, 1.0, 10.0);
+    turnAtDepth(position, angle, 5.0f);
+    bindRepeatingTexture(*renderer, particleTexture);
+    const float scaleX = width * scale;
+    const float scaleY = height * scale;
+    drawInMode(getDrawMode(), [&] { drawParticles(scaleX, scaleY, explode, color); });
+    renderer->unbindTexture(0, particleTexture);
+}
+
+void BitmapExplosionEffect::drawParticles(float scaleX, float scaleY, float explode, const Math::Vector4& color)
+{
+    // The eye's x and y axes in object space, from the first two rows of the
+    // model-view's rotation: the sprites face the eye whatever the Angle.
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const Math::Vector3 right{m[0], m[4], m[8]};
+    const Math::Vector3 up{m[1], m[5], m[9]};
+    const Math::Vector3 corners[4] = {up - right, Math::Vector3{} - right - up, right - up, right + up};
+    const GLfloat texCoords[4][2] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
+
+    glBegin(GL_QUADS);
+    for (ExplosionParticle& p : particles) {
+        p.position = {p.rest.x * scaleX + explode * p.direction.x, p.rest.y * scaleY + explode * p.direction.y,
+            p.rest.z + explode * p.direction.z};
+        glColor4f(color.x * p.color.x, color.y * p.color.y, color.z * p.color.z, color.w * p.color.w);
+        for (int k = 0; k < 4; ++k) {
+            glTexCoord2fv(texCoords[k]);
+            glVertex3f(p.position.x + p.size * corners[k].x, p.position.y + p.size * corners[k].y,
+                p.position.z + p.size * corners[k].z);
+        }
+    }
+    glEnd();
+}
+
+} // namespace EFX

@@ -87,7 +87,7 @@ protected:
         auto image = Img::ImageManager::instance().load2D(resource, format);
         EXPECT_TRUE(image);
         if (image)
-            addPicture("in.png", image);
+            TestSupport::addPicture("in.png", image);
         return readPam(TestSupport::TempDir::readFile(dir.file("out.pam")));
     }
 
@@ -171,7 +171,7 @@ TEST_F(BitmapExplosionTest, EveryPixelFormatPacksBigEndian)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
-        addPicture("p", picture(3, 2, c.format, [&](int, int) { return c.pixel; }));
+        TestSupport::addPicture("p", TestSupport::picture(3, 2, c.format, [&](int, int) { return c.pixel; }));
         auto effect = prepared("p");
         ASSERT_EQ(effect->getParticles().size(), 6u);
         for (const auto& p : effect->getParticles()) {
@@ -188,12 +188,12 @@ TEST_F(BitmapExplosionTest, OnlyTwoDimensionalImageTexturesExplode)
 {
     Ref<Img::Image1D> line(new Img::Image1D);
     line->allocate(16, Img::RGBA);
-    addPicture("line", line);
+    TestSupport::addPicture("line", line);
     Ref<Rend::InternalTexture> copy(new Rend::InternalTexture);
     copy->setName("copy");
     copy->setSize(16, 16);
     Rend::TextureLibrary::instance().add(copy);
-    addPicture("empty", picture(0, 5, Img::RGBA, [](int, int) { return 0u; }));
+    TestSupport::addPicture("empty", TestSupport::picture(0, 5, Img::RGBA, [](int, int) { return 0u; }));
     for (const char* name : {"line", "copy", "missing", "empty"}) {
         auto effect = prepared(name);
         EXPECT_TRUE(effect->getParticles().empty()) << name;
@@ -206,13 +206,13 @@ TEST_F(BitmapExplosionTest, APictureAboveTheLimitEndsPrepare)
     // Pictures without pixel data: the sizes alone count.
     Ref<Img::Image2D> atLimit(new Img::Image2D);
     atLimit->allocate(1024, 1024, 99);
-    addPicture("at.png", atLimit);
+    TestSupport::addPicture("at.png", atLimit);
     EXPECT_EQ(prepared("at.png")->getParticles().size(), size_t{1} << 20);
 
     for (const auto& [w, h] : {std::pair{1025, 1024}, std::pair{1 << 30, 1 << 30}}) {
         Ref<Img::Image2D> above(new Img::Image2D);
         above->allocate(w, h, 99);
-        addPicture("above.png", above);
+        TestSupport::addPicture("above.png", above);
         try {
             prepared("above.png");
             ADD_FAILURE() << "no error for " << w << " x " << h;

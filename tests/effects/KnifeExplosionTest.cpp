@@ -127,7 +127,7 @@ protected:
     void SetUp() override
     {
         EffectLibraries::SetUp();
-        addPicture("pic", picture(4, 4, Img::RGB, [](int, int) { return 0xffffffu; }));
+        TestSupport::addPicture("pic", TestSupport::picture(4, 4, Img::RGB, [](int, int) { return 0xffffffu; }));
     }
 
     static Ref<EFX::KnifeExplosionEffect> prepared(int32_t knives, uint32_t seed, float randomness = 0.1f)

@@ -2,7 +2,7 @@
 // For effect tests without a display: the registry with the classes that
 // tracks name, and the texture library and image manager emptied after each
 // test. Pictures join the texture library as image textures, as loading
-// makes them; nothing is uploaded.
+// makes them; nothing is uploaded until a texture is bound.
 #include "core/CoreCreators.h"
 #include "core/CreatorRegistry.h"
 #include "effects/EffectCreators.h"
@@ -18,6 +18,26 @@
 
 namespace TestSupport {
 
+// Adds an image texture of the picture under the name.
+inline void addPicture(const std::string& name, Core::Ref<Img::Image> picture)
+{
+    picture->getName() = name;
+    Rend::TextureLibrary::instance().add(Core::Ref<Rend::Texture>(new Rend::TextureImage(picture)));
+}
+
+// A width x height picture of the format whose pixels are set by value(x,
+// y); a format without a size has no pixels.
+template <class Value>
+Core::Ref<Img::Image> picture(int32_t width, int32_t height, int32_t format, Value value)
+{
+    Core::Ref<Img::Image2D> p(new Img::Image2D);
+    p->allocate(width, height, format);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            p->setPixel(x, y, value(x, y));
+    return p;
+}
+
 class EffectLibraries : public ::testing::Test {
 protected:
     void SetUp() override
@@ -31,26 +51,6 @@ protected:
         Rend::TextureLibrary::destroy();
         Img::ImageManager::destroy();
         Core::CreatorRegistry::destroy();
-    }
-
-    // Adds an image texture of the picture under the name.
-    static void addPicture(const std::string& name, Core::Ref<Img::Image> picture)
-    {
-        picture->getName() = name;
-        Rend::TextureLibrary::instance().add(Core::Ref<Rend::Texture>(new Rend::TextureImage(picture)));
-    }
-
-    // A width x height picture of the format whose pixels are set by
-    // value(x, y); a format without a size has no pixels.
-    template <class Value>
-    static Core::Ref<Img::Image2D> picture(int32_t width, int32_t height, int32_t format, Value value)
-    {
-        Core::Ref<Img::Image2D> p(new Img::Image2D);
-        p->allocate(width, height, format);
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x)
-                p->setPixel(x, y, value(x, y));
-        return p;
     }
 };
 

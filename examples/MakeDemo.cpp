@@ -1,13 +1,16 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
-// font, a piece of music, and a twelve-second track that shows every effect
+// font, a piece of music, and a twenty-second track that shows every effect
 // built so far, as a gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "DemoBuilder.h"
 #include "Parameters.h"
+#include "effects/BitmapExplosionEffect.h"
 #include "effects/CopyTextureEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/KnifeExplosionEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
+#include "effects/SplineBrushEffect.h"
 #include "effects/TextEffect.h"
 
 #include <cstdio>
@@ -22,7 +25,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 12.0f; // seconds, as long as the music
+const float kLength = 20.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -76,9 +79,52 @@ Ref<EFX::Sequence> sequence(const std::string& name, float start, float end)
     return node;
 }
 
+// A board of tiles bursting into sprites; a larger board cut by knives and
+// thrown apart; a brush stroke along a looping path that uncovers the tiles
+// under the sky.
+Ref<EFX::Sequence> breakUp()
+{
+    auto part = sequence("break up", 12.0f, kLength);
+    auto burst = timed<EFX::BitmapExplosionEffect>(12.0f, 15.0f);
+    setString(*burst, "Texture", "board64.png");
+    setString(*burst, "Particle", "dot.png");
+    setChoice(*burst, "DrawMode", "src");
+    setFloat(*burst, "Scale", 0.6f);
+    keyframes(*burst, "Explode", {{12.0f, 0.0f}, {12.8f, 0.0f}, {15.0f, 1.2f}});
+    animate<Core::FloatVariable>(*burst, "Angle", "time * 40 - 480");
+    part->addChild(burst);
+    part->addChild(text("bitmap explosion", 12.0f, 15.0f, 440.0f, 1.0f));
+
+    auto cut = timed<EFX::KnifeExplosionEffect>(15.0f, 17.5f);
+    setString(*cut, "Texture", "tiles.png");
+    setInteger(*cut, "Knives", 12);
+    setVector2(*cut, "Position", 0.5f, 0.45f);
+    keyframes(*cut, "Explode", {{15.0f, 0.0f}, {15.5f, 0.0f}, {17.5f, 1.2f}});
+    keyframes(*cut, "Angle", {{15.0f, 0.0f}, {17.5f, 20.0f}});
+    setFloat(*cut, "Gravity", 0.4f);
+    part->addChild(cut);
+    part->addChild(text("knife explosion", 15.0f, 17.5f, 440.0f, 1.0f));
+
+    auto under = image("tiles.png", 17.5f, kLength, 0, "src");
+    setInteger(*under, "Width", 640);
+    setInteger(*under, "Height", 480);
+    part->addChild(under);
+    auto brush = timed<EFX::SplineBrushEffect>(17.5f, kLength);
+    setString(*brush, "Texture", "sky.png");
+    setString(*brush, "Brush", "dot.png");
+    setFloat(*brush, "BrushSize", 48.0f);
+    setFloat(*brush, "Segments", 40.0f);
+    animate<Core::Vector2Variable>(*brush, "Position", "200 * sin(time * 2.5 - 43.75)", 0);
+    animate<Core::Vector2Variable>(*brush, "Position", "140 * sin(time * 5 - 87.5)", 1);
+    part->addChild(brush);
+    part->addChild(text("spline brush", 17.5f, kLength, 440.0f, 1.0f));
+    return part;
+}
+
 // A sky behind everything; then a turning ring under the title; a spinning
-// board drawn into a render target and shown turning the other way; last,
-// the frame copied into a texture and drawn back in four draw modes.
+// board drawn into a render target and shown turning the other way; the
+// frame copied into a texture and drawn back in four draw modes; last, the
+// pictures broken up.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -113,11 +159,11 @@ Ref<EFX::Track> show()
     offscreen->addChild(text("render targets", 4.0f, 8.0f, 440.0f, 1.0f));
     track->addChild(offscreen);
 
-    auto copies = sequence("copies", 8.0f, kLength);
-    auto big = image("ring.png", 8.0f, kLength, 420, "additive");
+    auto copies = sequence("copies", 8.0f, 12.0f);
+    auto big = image("ring.png", 8.0f, 12.0f, 420, "additive");
     animate<Core::FloatVariable>(*big, "Angle", "time * 45");
     copies->addChild(big);
-    auto copy = timed<EFX::CopyTextureEffect>(8.0f, kLength);
+    auto copy = timed<EFX::CopyTextureEffect>(8.0f, 12.0f);
     setString(*copy, "Destination", "copy");
     copies->addChild(copy);
     const struct {
@@ -125,13 +171,14 @@ Ref<EFX::Track> show()
         float x, y;
     } corners[] = {{"screen", 120, 100}, {"multiply", 520, 100}, {"difference", 120, 380}, {"overlay", 520, 380}};
     for (const auto& c : corners) {
-        auto quarter = image("copy", 8.0f, kLength, 200, c.mode);
+        auto quarter = image("copy", 8.0f, 12.0f, 200, c.mode);
         setVector2(*quarter, "Position", c.x, c.y);
         animate<Core::FloatVariable>(*quarter, "Angle", "time * 20");
         copies->addChild(quarter);
     }
-    copies->addChild(text("copies and draw modes", 8.0f, kLength, 240.0f, 1.0f));
+    copies->addChild(text("copies and draw modes", 8.0f, 12.0f, 240.0f, 1.0f));
     track->addChild(copies);
+    track->addChild(breakUp());
     return track;
 }
 
@@ -143,6 +190,8 @@ void make(const std::string& musicPath, const std::string& fontPath, const std::
     demo.addPicture("sky.png", sky(256));
     demo.addPicture("ring.png", ring(256));
     demo.addPicture("tiles.png", tiles(256, 8));
+    demo.addPicture("board64.png", tiles(64, 4));
+    demo.addPicture("dot.png", dot(32));
     demo.addRenderTarget("board", 512, 512);
     demo.addInternalTexture("copy", 256, 256);
     demo.setTrack(show());

@@ -20,9 +20,9 @@ TEST(ExampleDemo, PlaysToItsEndAndExitsWithZero)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    // The track is twelve seconds long; loading and the first frames add a little.
-    EXPECT_GE(seconds, 12.0);
-    EXPECT_LT(seconds, 30.0);
+    // The track is twenty seconds long; loading and the first frames add a little.
+    EXPECT_GE(seconds, 20.0);
+    EXPECT_LT(seconds, 40.0);
 }
 
 } // namespace

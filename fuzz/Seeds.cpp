@@ -6,9 +6,13 @@
 #include "core/Property.h"
 #include "examples/DemoBuilder.h"
 #include "examples/Parameters.h"
+#include "core/FloatVariable.h"
+#include "effects/BitmapExplosionEffect.h"
 #include "effects/CopyTextureEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/KnifeExplosionEffect.h"
 #include "effects/RenderTargetEffect.h"
+#include "effects/SplineBrushEffect.h"
 #include "effects/TextEffect.h"
 #include "fuzz/Entries.h"
 
@@ -16,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -122,6 +127,49 @@ std::string sampleShow()
     return demo.bytes();
 }
 
+// A small picture exploded into sprites, cut by knives and painted over by
+// a brush whose stroke began a second before the track. With `bad`, values
+// out of every range: not numbers, infinite, negative, of another kind.
+std::string sampleBreakUp(bool bad)
+{
+    using namespace Example;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    DemoBuilder demo;
+    demo.addPicture("tiles.png", tiles(8, 2));
+    demo.addPicture("ring.png", ring(8));
+
+    auto track = timed<EFX::Track>(1.0f, 2.0f);
+    auto burst = timed<EFX::BitmapExplosionEffect>(1.0f, 2.0f);
+    setString(*burst, "Texture", "tiles.png");
+    setString(*burst, "Particle", "ring.png");
+    setFloat(*burst, "Explode", bad ? nan : 0.5f);
+    setFloat(*burst, "Angle", bad ? inf : 30.0f);
+    track->addChild(burst);
+    auto cut = timed<EFX::KnifeExplosionEffect>(1.0f, 2.0f);
+    setString(*cut, "Texture", "tiles.png");
+    setInteger(*cut, "Knives", bad ? -3 : 6);
+    setFloat(*cut, "Randomness", bad ? inf : 0.2f);
+    setFloat(*cut, "Gravity", bad ? nan : 1.0f);
+    setFloat(*cut, "Outline", bad ? 0.0f : 2.0f);
+    setFloat(*cut, "Explode", 0.3f);
+    track->addChild(cut);
+    auto brush = timed<EFX::SplineBrushEffect>(0.0f, 2.0f);
+    setString(*brush, "Texture", "tiles.png");
+    setString(*brush, "Brush", "ring.png");
+    setFloat(*brush, "Segments", bad ? nan : 16.0f);
+    setFloat(*brush, "BrushSize", bad ? -10.0f : 20.0f);
+    animate<Core::Vector2Variable>(*brush, "Position", "time * 100");
+    if (bad) {
+        Core::Ref<Core::FloatVariable> position(new Core::FloatVariable);
+        position->setName("Position");
+        brush->add(position);
+    }
+    track->addChild(brush);
+    demo.setTrack(track);
+    return demo.bytes();
+}
+
 Core::Ref<Core::Resource> typedResource(const std::string& className, const std::string& name,
                                         const std::string& text)
 {
@@ -179,6 +227,8 @@ int main(int argc, char** argv)
     };
     save(root / "show", "small.ppc", sampleShow());
     save(root / "show", "programs.ppc", samplePrograms());
+    save(root / "show", "break-up.ppc", sampleBreakUp(false));
+    save(root / "show", "break-up-bad.ppc", sampleBreakUp(true));
     int i = 0;
     for (const char* e : expressions)
         save(root / "expression", "e" + std::to_string(i++), e);

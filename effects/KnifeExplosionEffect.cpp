@@ -18,6 +18,7 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace EFX {
 
@@ -45,6 +46,16 @@ KnifeVertex crossing(const Math::Plane& plane, const KnifeVertex& p, const Knife
     const float t = -side(plane, p) / (plane.a * (q.x - p.x) + plane.b * (q.y - p.y) + plane.c * (q.z - p.z));
     return {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), p.z + t * (q.z - p.z), p.u + t * (q.u - p.u),
         p.v + t * (q.v - p.v)};
+}
+
+// True when the plane leaves the polygon whole: it has vertices on one side
+// of the plane only, and fewer than three on it.
+bool uncut(const KnifePiece& piece, const Math::Plane& plane)
+{
+    int count[3] = {0, 0, 0};
+    for (const KnifeVertex& v : piece.vertices)
+        ++count[sideOf(side(plane, v)) + 1];
+    return piece.vertices.size() >= 3 && (count[0] == 0 || count[2] == 0) && count[1] < 3;
 }
 
 } // namespace
@@ -114,10 +125,16 @@ void KnifeExplosionEffect::unprepare()
 void KnifeExplosionEffect::splitPieces(const Math::Plane& plane)
 {
     for (auto it = pieces.begin(); it != pieces.end();) {
-        if (splitPiece(*it, plane))
-            it = pieces.erase(it);
-        else
-            ++it;
+        const auto next = std::next(it);
+        if (uncut(*it, plane)) {
+            // Its one part would be a copy of it at the front of the list:
+            // the shard itself goes there, as the cut leaves it.
+            *it = KnifePiece{{}, {}, {}, {}, std::move(it->vertices)};
+            pieces.splice(pieces.begin(), pieces, it);
+        } else if (splitPiece(*it, plane)) {
+            pieces.erase(it);
+        }
+        it = next;
     }
 }
 

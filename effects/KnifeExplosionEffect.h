@@ -44,7 +44,8 @@ public:
 
     // Cuts every shard of the list by the plane. The parts of each shard go
     // to the front of the list, so the walk visits only the shards that were
-    // there when it began.
+    // there when it began; a shard that the plane leaves whole goes there
+    // itself, with its other fields 0, as its one part would.
     void splitPieces(const Math::Plane& plane);
     // Puts the parts of the shard on each side of the plane at the front of
     // the list, the negative part first, then the positive part ahead of it;

@@ -1,11 +1,14 @@
 // The example demo rendered by the test harness at 1024 x 768: the frame
-// rate of its busiest second against a loop that draws as many full-screen
-// textured quads as that second's frames draw, with nothing else; and the
-// time from opening the window to the first frame of the show.
+// rate of its busiest second against a loop that draws as many textured
+// quads of the same sizes as that second's frames draw, with nothing else;
+// and the time from opening the window to the first frame of the show.
 //   demo_frames <demo.ppz> [benchmark options]
-#include "effects/ImageEffect.h"
-#include "effects/TextEffect.h"
+#include "effects/BitmapExplosionEffect.h"
 #include "effects/DrawMode.h"
+#include "effects/ImageEffect.h"
+#include "effects/KnifeExplosionEffect.h"
+#include "effects/SplineBrushEffect.h"
+#include "effects/TextEffect.h"
 #include "render/TextureLibrary.h"
 #include "support/TempDir.h"
 #include "support/TrackHarness.h"
@@ -15,9 +18,11 @@
 #include <GL/glew.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,21 +33,59 @@ constexpr int kFramesPerSecond = 60; // the times of the frames within the secon
 std::string demo;
 std::unique_ptr<TestSupport::TrackHarness> harness;
 int busiestSecond = -1;
-int quadsPerFrame = 0;
 
-// The quads a frame at the time draws: one per draw of each active image
-// and text effect (two for the two-draw modes).
-int quadsAt(const EFX::Node& node, float time)
+// A number of quads of one size, in fractions of the screen's width and height.
+struct Quads {
+    int count;
+    float width, height;
+};
+std::vector<Quads> floorQuads;
+
+// The quads a frame at the time draws: for each draw of an active effect
+// (two for the two-draw modes), one full-screen quad per image and text
+// effect, one per sprite of a bitmap explosion, the shards of a knife
+// explosion as squares of their mean area (outlines not counted); the
+// brush's stamps and its two full-screen quads.
+void quadsAt(const EFX::Node& node, float time, std::vector<Quads>& quads)
 {
-    int quads = 0;
+    const int draws = EFX::drawModeNeedsPasses(node.getDrawMode()) ? 2 : 1;
     if (dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node))
-        quads += EFX::drawModeNeedsPasses(node.getDrawMode()) ? 2 : 1;
+        quads.push_back({draws, 1.0f, 1.0f});
+    if (const auto* burst = dynamic_cast<const EFX::BitmapExplosionEffect*>(&node)) {
+        const auto& particles = burst->getParticles();
+        if (!particles.empty())
+            quads.push_back({draws * static_cast<int>(particles.size()), 2.0f * particles[0].size,
+                2.0f * particles[0].size});
+    }
+    if (const auto* knife = dynamic_cast<const EFX::KnifeExplosionEffect*>(&node)) {
+        const auto pieces = static_cast<int>(knife->getPieces().size());
+        if (pieces > 0) {
+            const float side = std::sqrt(1.0f / static_cast<float>(pieces));
+            quads.push_back({draws * pieces, side, side});
+        }
+    }
+    if (dynamic_cast<const EFX::SplineBrushEffect*>(&node)) {
+        Core::FloatValue segments;
+        Core::FloatValue size;
+        node.getValue("Segments", time, &segments);
+        node.getValue("BrushSize", time, &size);
+        const auto stamps = EFX::SplineBrushEffect::stampTimes(node.getInterval().getStart(), time, segments.value);
+        quads.push_back({static_cast<int>(stamps.size()), size.value / 320.0f, size.value / 240.0f});
+        quads.push_back({2, 1.0f, 1.0f});
+    }
     for (const auto& child : node.getChildren()) {
         const auto* c = dynamic_cast<const EFX::Node*>(child.get());
         if (c && c->getInterval().contains(time))
-            quads += quadsAt(*c, time);
+            quadsAt(*c, time, quads);
     }
-    return quads;
+}
+
+int quadCount()
+{
+    int n = 0;
+    for (const Quads& q : floorQuads)
+        n += q.count;
+    return n;
 }
 
 void finishedFrame(float time)
@@ -69,7 +112,7 @@ TestSupport::TrackHarness& opened()
             busiestSecond = second;
         }
     }
-    quadsPerFrame = quadsAt(*harness->getTrack(), static_cast<float>(busiestSecond) + 0.5f);
+    quadsAt(*harness->getTrack(), static_cast<float>(busiestSecond) + 0.5f, floorQuads);
     return *harness;
 }
 
@@ -90,11 +133,11 @@ void busiestSecondFrames(benchmark::State& state)
         finishedFrame(static_cast<float>(busiestSecond) + static_cast<float>(frame++ % kFramesPerSecond) / kFramesPerSecond);
     state.SetItemsProcessed(state.iterations());
     state.counters["second"] = busiestSecond;
-    state.counters["quads"] = quadsPerFrame;
+    state.counters["quads"] = quadCount();
 }
 
-// The same number of full-screen quads with one of the demo's textures,
-// blended, and nothing else.
+// The same quads with one of the demo's textures, blended, and nothing
+// else; the smaller ones spread over the screen.
 void texturedQuads(benchmark::State& state)
 {
     TestSupport::TrackHarness& h = opened();
@@ -112,17 +155,22 @@ void texturedQuads(benchmark::State& state)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        for (int i = 0; i < quadsPerFrame; ++i) {
+        for (const Quads& q : floorQuads) {
             glBegin(GL_QUADS);
             glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
-            glTexCoord2f(0.0f, 0.0f);
-            glVertex2f(0.0f, 0.0f);
-            glTexCoord2f(1.0f, 0.0f);
-            glVertex2f(1.0f, 0.0f);
-            glTexCoord2f(1.0f, 1.0f);
-            glVertex2f(1.0f, 1.0f);
-            glTexCoord2f(0.0f, 1.0f);
-            glVertex2f(0.0f, 1.0f);
+            for (int i = 0; i < q.count; ++i) {
+                // Golden-ratio steps place the quads all over the screen.
+                const float x = std::fmod(static_cast<float>(i) * 0.618034f, 1.0f) * (1.0f - q.width);
+                const float y = std::fmod(static_cast<float>(i) * 0.381966f, 1.0f) * (1.0f - q.height);
+                glTexCoord2f(0.0f, 0.0f);
+                glVertex2f(x, y);
+                glTexCoord2f(1.0f, 0.0f);
+                glVertex2f(x + q.width, y);
+                glTexCoord2f(1.0f, 1.0f);
+                glVertex2f(x + q.width, y + q.height);
+                glTexCoord2f(0.0f, 1.0f);
+                glVertex2f(x, y + q.height);
+            }
             glEnd();
         }
         glFinish();
@@ -130,7 +178,7 @@ void texturedQuads(benchmark::State& state)
     h.unbindTexture(0, texture);
     glDisable(GL_BLEND);
     state.SetItemsProcessed(state.iterations());
-    state.counters["quads"] = quadsPerFrame;
+    state.counters["quads"] = quadCount();
 }
 
 } // namespace

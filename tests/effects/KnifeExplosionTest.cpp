@@ -6,12 +6,15 @@
 #include "effects/Libraries.h"
 #include "examples/Parameters.h"
 #include "image/PixelFormat.h"
+#include "math/Functions.h"
 #include "math/Random.h"
 
 #include <geos_c.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <list>
 #include <memory>
 #include <stdexcept>
 
@@ -183,6 +186,77 @@ TEST_F(KnifeExplosionTest, ShardsAreConvexAndTileTheSquareAsTheKnivesCutIt)
             EXPECT_NEAR(geos.area(geos.unionOf(std::move(shards)).get()), 1.0, 1e-5);
             if (knives == 0) {
                 EXPECT_EQ(effect->getPieces().size(), 1u);
+            }
+        }
+}
+
+// The cutting walk as first written: every shard is replaced by its parts
+// at the front of the list, a shard that no knife crosses by a copy.
+std::list<std::vector<EFX::KnifeVertex>> referenceCut(const std::vector<Math::Plane>& planes)
+{
+    using Vertices = std::vector<EFX::KnifeVertex>;
+    std::list<Vertices> shards{
+        {{0.5f, 0.5f, -5.0f, 1.0f, 1.0f}, {-0.5f, 0.5f, -5.0f, 0.0f, 1.0f}, {-0.5f, -0.5f, -5.0f, 0.0f, 0.0f},
+            {0.5f, -0.5f, -5.0f, 1.0f, 0.0f}}};
+    for (const Math::Plane& pl : planes) {
+        const auto s = [&](const EFX::KnifeVertex& v) { return pl.a * v.x + pl.b * v.y + pl.c * v.z + pl.d; };
+        const auto sideOf = [&](const EFX::KnifeVertex& v) {
+            const float d = s(v);
+            return std::fabs(d) < 1e-6f ? 0 : d < 0.0f ? -1 : 1;
+        };
+        for (auto it = shards.begin(); it != shards.end();) {
+            Vertices negative, positive;
+            const EFX::KnifeVertex* p = &it->back();
+            for (const EFX::KnifeVertex& q : *it) {
+                if (sideOf(q) != sideOf(*p) && sideOf(q) != 0 && sideOf(*p) != 0) {
+                    const float t = -s(*p) / (pl.a * (q.x - p->x) + pl.b * (q.y - p->y) + pl.c * (q.z - p->z));
+                    const EFX::KnifeVertex cut{p->x + t * (q.x - p->x), p->y + t * (q.y - p->y),
+                        p->z + t * (q.z - p->z), p->u + t * (q.u - p->u), p->v + t * (q.v - p->v)};
+                    negative.push_back(cut);
+                    positive.push_back(cut);
+                }
+                if (sideOf(q) <= 0)
+                    negative.push_back(q);
+                if (sideOf(q) >= 0)
+                    positive.push_back(q);
+                p = &q;
+            }
+            bool made = false;
+            for (Vertices* part : {&negative, &positive})
+                if (part->size() >= 3) {
+                    shards.push_front(*part);
+                    made = true;
+                }
+            it = made ? shards.erase(it) : std::next(it);
+        }
+    }
+    return shards;
+}
+
+TEST_F(KnifeExplosionTest, ShardsComeInTheOrderOfTheFirstWalk)
+{
+    for (uint32_t seed : {1u, 8u, 31u})
+        for (int knives : {1, 7, 24}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", knives " + std::to_string(knives));
+            std::vector<Math::Plane> planes;
+            for (const Knife& k : knivesFor(seed, knives)) {
+                const Math::Vector3 a{static_cast<float>(k.ax), static_cast<float>(k.ay), -5.0f};
+                const Math::Vector3 b{static_cast<float>(k.bx), static_cast<float>(k.by), -5.0f};
+                planes.emplace_back();
+                const Math::Vector3 m = Math::lerp(a, b, 0.5f);
+                planes.back().setFromPoints(a, b, {m.x, m.y, m.z - 5.0f});
+            }
+            const auto reference = referenceCut(planes);
+            const auto effect = prepared(knives, seed);
+            ASSERT_EQ(effect->getPieces().size(), reference.size());
+            auto want = reference.begin();
+            for (const EFX::KnifePiece& piece : effect->getPieces()) {
+                ASSERT_EQ(piece.vertices.size(), want->size());
+                for (size_t i = 0; i < want->size(); ++i) {
+                    const EFX::KnifeVertex &got = piece.vertices[i], &w = (*want)[i];
+                    EXPECT_TRUE(got.x == w.x && got.y == w.y && got.z == w.z && got.u == w.u && got.v == w.v);
+                }
+                ++want;
             }
         }
 }

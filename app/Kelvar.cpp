@@ -17,6 +17,7 @@
 #include "render/ShaderLibrary.h"
 #include "render/TextureFormat.h"
 #include "render/TextureLibrary.h"
+#include "scene/MeshLibrary.h"
 #include "scene/SceneCreators.h"
 
 #include <GL/glew.h>
@@ -84,6 +85,9 @@ void Kelvar::load()
     Rend::TextureLibrary::instance();
     Rend::initPixelStore();
     Rend::ShaderLibrary::instance();
+    // Kept until the process ends: a mesh released after the context is gone
+    // would delete its GL buffers without one.
+    SG::MeshLibrary::instance();
     Music::init();
     setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 

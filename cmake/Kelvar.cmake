@@ -11,11 +11,13 @@ function(kelvar_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# kelvar_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [ENV ...])
-# One GoogleTest executable; every TEST becomes a CTest entry. Tests labelled
-# "gl" need an X display (the test script provides Xvfb when none is set).
+# kelvar_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [ENV ...] [PREFIX <p>])
+# One GoogleTest executable; every TEST becomes a CTest entry, its name led by
+# the prefix when one is given (for sources built more than once). Tests
+# labelled "gl" need an X display (the test script provides Xvfb when none is
+# set).
 function(kelvar_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PREFIX" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${KELVAR_WARNINGS})
@@ -31,6 +33,7 @@ function(kelvar_test name)
     list(APPEND props ENVIRONMENT "${ARG_ENV}")
   endif()
   gtest_discover_tests(${name}
+    TEST_PREFIX "${ARG_PREFIX}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ${props})

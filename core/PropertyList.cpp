@@ -1,24 +1,19 @@
 #include "core/PropertyList.h"
 
+#include "core/NamedList.h"
 #include "core/ObjectIO.h"
 #include "core/Stream.h"
-
-#include <algorithm>
 
 namespace Core {
 
 Ref<Property> PropertyList::find(const std::string& name) const
 {
-    for (const auto& p : properties)
-        if (p->getName() == name)
-            return p;
-    return nullptr;
+    return findNamed(properties, name);
 }
 
 void PropertyList::add(Ref<Property> property)
 {
-    if (std::find(properties.begin(), properties.end(), property) == properties.end())
-        properties.push_back(std::move(property));
+    addUnlisted(properties, std::move(property));
 }
 
 void PropertyList::read(std::istream& in)

@@ -1,19 +1,16 @@
 #include "effects/BitmapExplosionEffect.h"
 
 #include "core/FloatVariable.h"
-#include "core/StringVariable.h"
 #include "core/TypeName.h"
 #include "core/VectorVariable.h"
 #include "effects/CountLimit.h"
 #include "effects/DrawMode.h"
+#include "effects/EffectValues.h"
 #include "effects/Frame2D.h"
-#include "effects/RepeatingTexture.h"
-#include "effects/ValueAt.h"
 #include "image/Image2D.h"
 #include "math/Random.h"
 #include "render/Renderer.h"
 #include "render/TextureImage.h"
-#include "render/TextureLibrary.h"
 
 #include <GL/glew.h>
 
@@ -26,14 +23,9 @@ const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 BitmapExplosionEffect::BitmapExplosionEffect()
 {
-    parameter("DrawMode").setNotify(1);
-    parameter("DrawMode").setFlag3(0);
-    auto name = addParameter<Core::StringVariable>("Texture", "texture", std::string());
-    name->setFlag1(1);
-    name->setNotify(1);
-    auto sprite = addParameter<Core::StringVariable>("Particle", "texture", std::string());
-    sprite->setFlag1(1);
-    sprite->setNotify(1);
+    notifyOnDrawMode(*this);
+    addNameVariable(*this, "Texture", "texture");
+    addNameVariable(*this, "Particle", "texture");
     addParameter<Core::Vector2Variable>("Position", "position", kCentre);
     addParameter<Core::Vector4Variable>("Color", "RGBA color", kWhite);
     auto width = addParameter<Core::FloatVariable>("Width", "width", 1.0f);
@@ -51,9 +43,8 @@ void BitmapExplosionEffect::prepare()
 {
     // Loading prepares twice: what an earlier prepare built is replaced.
     particles.clear();
-    Rend::TextureLibrary& library = Rend::TextureLibrary::instance();
-    texture = library.find(stringAt(*this, "Texture", 0.0f));
-    particleTexture = library.find(stringAt(*this, "Particle", 0.0f));
+    texture = textureNamedBy(*this, "Texture");
+    particleTexture = textureNamedBy(*this, "Particle");
     prepareDrawMode();
 
     const auto* textureImage = dynamic_cast<const Rend::TextureImage*>(texture.get());
@@ -98,25 +89,34 @@ void BitmapExplosionEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!texture || !particleTexture || particles.empty())
         return;
-    const Math::Vector4 color = vector4At(*this, "Color", time, kWhite);
+    Core::Vector4Value color = preset(kWhite);
+    getValue("Color", time, &color);
     if (!(color.w > 0.0f))
         return;
-    const float scale = floatAt(*this, "Scale", time, 1.0f);
-    if (!(scale > 0.0f))
+    Core::FloatValue scale = preset(1.0f);
+    getValue("Scale", time, &scale);
+    if (!(scale.value > 0.0f))
         return;
-    const Math::Vector2 position = vector2At(*this, "Position", time, kCentre);
-    const float width = floatAt(*this, "Width", time, 1.0f);
-    const float height = floatAt(*this, "Height", time, 1.0f);
-    const float angle = floatAt(*this, "Angle", time, 0.0f);
-    const float explode = floatAt(*this, "Explode", time, 0.0f);
+    Core::Vector2Value position = preset(kCentre);
+    Core::FloatValue width = preset(1.0f);
+    Core::FloatValue height = preset(1.0f);
+    Core::FloatValue angle = preset(0.0f);
+    Core::FloatValue explode = preset(0.0f);
+    getValue("Position", time, &position);
+    getValue("Width", time, &width);
+    getValue("Height", time, &height);
+    getValue("Angle", time, &angle);
+    getValue("Explode", time, &explode);
 
     // The unit square, y down; at rest the particles lie at depth 5.
     const Frame2D frame(0.0, 1.0, 1.0, 0.0, 1.0, 10.0);
-    turnAtDepth(position, angle, 5.0f);
-    bindRepeatingTexture(*renderer, particleTexture);
-    const float scaleX = width * scale;
-    const float scaleY = height * scale;
-    drawInMode(getDrawMode(), [&] { drawParticles(scaleX, scaleY, explode, color); });
+    turnAtDepth({position.x, position.y}, angle.value, 5.0f);
+    renderer->bindTexture(0, particleTexture);
+    setUpTexture({.repeat = true});
+    const float scaleX = width.value * scale.value;
+    const float scaleY = height.value * scale.value;
+    const Math::Vector4 tint{color.x, color.y, color.z, color.w};
+    drawInMode(getDrawMode(), [&] { drawParticles(scaleX, scaleY, explode.value, tint); });
     renderer->unbindTexture(0, particleTexture);
 }
 

@@ -2,13 +2,21 @@
 
 #include "core/CreatorRegistry.h"
 #include "effects/BitmapExplosionEffect.h"
+#include "effects/BlendEffect.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/DisplacementEffect.h"
+#include "effects/DitherEffect.h"
+#include "effects/FilterEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/KnifeExplosionEffect.h"
+#include "effects/NoiseEffect.h"
+#include "effects/PixelateEffect.h"
+#include "effects/PosterizeEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
 #include "effects/SplineBrushEffect.h"
 #include "effects/TextEffect.h"
+#include "effects/TonemappingEffect.h"
 #include "effects/Track.h"
 #include "effects/TrackResource.h"
 
@@ -27,6 +35,14 @@ void registerCreators()
     registry.registerClass<KnifeExplosionEffect>("KnifeExplosionEffect");
     registry.registerClass<SplineBrushEffect>("SplineBrushEffect");
     registry.registerClass<TrackResource>("TrackResource");
+    registry.registerClass<DisplacementEffect>("DisplacementEffect");
+    registry.registerClass<TonemappingEffect>("TonemappingEffect");
+    registry.registerClass<PixelateEffect>("PixelateEffect");
+    registry.registerClass<PosterizeEffect>("PosterizeEffect");
+    registry.registerClass<FilterEffect>("FilterEffect");
+    registry.registerClass<BlendEffect>("BlendEffect");
+    registry.registerClass<NoiseEffect>("NoiseEffect");
+    registry.registerClass<DitherEffect>("DitherEffect");
 }
 
 } // namespace EFX

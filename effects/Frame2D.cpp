@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <initializer_list>
+
 namespace EFX {
 
 Frame2D::Frame2D(double left, double right, double bottom, double top, double zNear, double zFar)
@@ -28,6 +30,18 @@ Frame2D::~Frame2D()
     glPopMatrix();
     glDepthMask(GL_TRUE);
     glPopAttrib();
+}
+
+void setUpTexture(TextureSetup setup)
+{
+    if (setup.repeat) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (setup.generationOff)
+        for (GLenum coordinate : {GL_TEXTURE_GEN_Q, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T})
+            glDisable(coordinate);
 }
 
 void pivotTransform(const Math::Vector2& origin, const Math::Vector2& pivot, float angle, const Math::Vector2& scale)

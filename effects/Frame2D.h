@@ -19,7 +19,18 @@ public:
 
     // The 640 x 480 virtual screen with its origin at the top left, y down.
     static Frame2D screenYDown() { return Frame2D(0.0, 640.0, 480.0, 0.0); }
+    // The same with its origin at the bottom left, y up.
+    static Frame2D screenYUp() { return Frame2D(0.0, 640.0, 0.0, 480.0); }
 };
+
+// What follows a texture's bind, on the unit the bind left active: the wrap
+// modes of GL_TEXTURE_2D set to repeat (when asked), the environment mode
+// GL_MODULATE, and coordinate generation Q, R, S and T off (when asked).
+struct TextureSetup {
+    bool repeat = false;
+    bool generationOff = true;
+};
+void setUpTexture(TextureSetup setup);
 
 // Multiplies onto the model-view matrix a move to `origin` and a rotation by
 // `angle` degrees (clockwise when y points down) and a scaling, both about

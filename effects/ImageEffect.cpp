@@ -6,7 +6,6 @@
 #include "core/VectorVariable.h"
 #include "effects/DrawMode.h"
 #include "effects/Frame2D.h"
-#include "effects/RepeatingTexture.h"
 #include "render/Renderer.h"
 #include "render/TextureLibrary.h"
 
@@ -62,8 +61,10 @@ void ImageEffect::render(Rend::Renderer* renderer, float time)
 
     const Frame2D frame = Frame2D::screenYDown();
     pivotTransform({position.x, position.y}, {pivot.x, pivot.y}, angle.value, {scale.x, scale.y});
-    if (texture)
-        bindRepeatingTexture(*renderer, texture);
+    if (texture) {
+        renderer->bindTexture(0, texture);
+        setUpTexture({.repeat = true});
+    }
     const float hw = static_cast<float>(width.value) * 0.5f;
     const float hh = static_cast<float>(height.value) * 0.5f;
     // t = 0 at the quad's top edge.

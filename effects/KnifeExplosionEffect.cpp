@@ -2,18 +2,15 @@
 
 #include "core/FloatVariable.h"
 #include "core/IntegerVariable.h"
-#include "core/StringVariable.h"
 #include "core/TypeName.h"
 #include "core/VectorVariable.h"
 #include "effects/CountLimit.h"
 #include "effects/DrawMode.h"
+#include "effects/EffectValues.h"
 #include "effects/Frame2D.h"
-#include "effects/RepeatingTexture.h"
-#include "effects/ValueAt.h"
 #include "math/Functions.h"
 #include "math/Random.h"
 #include "render/Renderer.h"
-#include "render/TextureLibrary.h"
 
 #include <GL/glew.h>
 
@@ -62,11 +59,8 @@ bool uncut(const KnifePiece& piece, const Math::Plane& plane)
 
 KnifeExplosionEffect::KnifeExplosionEffect()
 {
-    parameter("DrawMode").setNotify(1);
-    parameter("DrawMode").setFlag3(0);
-    auto name = addParameter<Core::StringVariable>("Texture", "texture", std::string());
-    name->setFlag1(1);
-    name->setNotify(1);
+    notifyOnDrawMode(*this);
+    addNameVariable(*this, "Texture", "texture");
     addParameter<Core::Vector2Variable>("Position", "position", kCentre);
     addParameter<Core::Vector4Variable>("Color", "RGBA color", kWhite);
     addParameter<Core::FloatVariable>("Explode", "explode state", 0.0f);
@@ -85,13 +79,15 @@ void KnifeExplosionEffect::prepare()
 {
     // Loading prepares twice: what an earlier prepare built is replaced.
     pieces.clear();
-    texture = Rend::TextureLibrary::instance().find(stringAt(*this, "Texture", 0.0f));
+    texture = textureNamedBy(*this, "Texture");
     prepareDrawMode();
     if (!texture)
         return;
-    const float randomness = floatAt(*this, "Randomness", 0.0f, 0.1f);
-    const int32_t knives = integerAt(*this, "Knives", 0.0f, 8);
-    checkCountLimit(Core::typeName<KnifeExplosionEffect>(), *this, "Knives", knives, kMaxKnives);
+    Core::FloatValue randomness = preset(0.1f);
+    Core::IntegerValue knives = preset(8);
+    getValue("Randomness", 0.0f, &randomness);
+    getValue("Knives", 0.0f, &knives);
+    checkCountLimit(Core::typeName<KnifeExplosionEffect>(), *this, "Knives", knives.value, kMaxKnives);
 
     // The unit square at depth -5, u = x + 0.5 and v = y + 0.5.
     KnifePiece square;
@@ -101,7 +97,7 @@ void KnifeExplosionEffect::prepare()
 
     // Cuts alternate between top to bottom and left to right; each line's
     // ends lie 0.1 outside the square, and its plane stands upright on it.
-    for (int32_t i = 0; i < knives; ++i) {
+    for (int32_t i = 0; i < knives.value; ++i) {
         const float r1 = Math::random01();
         const float r2 = Math::random01();
         const bool vertical = i % 2 == 0;
@@ -113,7 +109,7 @@ void KnifeExplosionEffect::prepare()
         splitPieces(plane);
     }
     for (KnifePiece& piece : pieces)
-        finishPiece(piece, randomness);
+        finishPiece(piece, randomness.value);
 }
 
 void KnifeExplosionEffect::unprepare()
@@ -199,25 +195,34 @@ void KnifeExplosionEffect::render(Rend::Renderer* renderer, float time)
 {
     if (pieces.empty())
         return;
-    const Math::Vector4 color = vector4At(*this, "Color", time, kWhite);
-    const Math::Vector2 position = vector2At(*this, "Position", time, kCentre);
-    const float explode = floatAt(*this, "Explode", time, 0.0f);
-    const float angle = floatAt(*this, "Angle", time, 0.0f);
-    const float gravity = floatAt(*this, "Gravity", time, 1.0f);
-    const float outline = floatAt(*this, "Outline", time, 2.0f);
+    Core::Vector4Value color = preset(kWhite);
+    Core::Vector2Value position = preset(kCentre);
+    Core::FloatValue explode = preset(0.0f);
+    Core::FloatValue angle = preset(0.0f);
+    Core::FloatValue gravity = preset(1.0f);
+    Core::FloatValue outline = preset(2.0f);
+    getValue("Color", time, &color);
+    getValue("Position", time, &position);
+    getValue("Explode", time, &explode);
+    getValue("Angle", time, &angle);
+    getValue("Gravity", time, &gravity);
+    getValue("Outline", time, &outline);
     // Not greater than 0 (NaN included): no outline.
-    const float lineWidth = outline > 0.0f ? outline : 0.0f;
+    const float lineWidth = outline.value > 0.0f ? outline.value : 0.0f;
 
     // The unit square, y down; at rest the shards lie at depth 5.
     const Frame2D frame(0.0, 1.0, 1.0, 0.0, 1.0, 10.0);
-    turnAtDepth(position, angle, 5.0f);
-    if (texture)
-        bindRepeatingTexture(*renderer, texture);
+    turnAtDepth({position.x, position.y}, angle.value, 5.0f);
+    if (texture) {
+        renderer->bindTexture(0, texture);
+        setUpTexture({.repeat = true});
+    }
     // GL refuses a width of 0.
     if (lineWidth > 0.0f)
         glLineWidth(lineWidth);
     glEnable(GL_LINE_SMOOTH);
-    drawInMode(getDrawMode(), [&] { drawPieces(color, explode, gravity, lineWidth); });
+    const Math::Vector4 tint{color.x, color.y, color.z, color.w};
+    drawInMode(getDrawMode(), [&] { drawPieces(tint, explode.value, gravity.value, lineWidth); });
     glLineWidth(1.0f);
     glDisable(GL_LINE_SMOOTH);
     if (texture)

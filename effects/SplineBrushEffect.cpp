@@ -1,13 +1,10 @@
 #include "effects/SplineBrushEffect.h"
 
 #include "core/FloatVariable.h"
-#include "core/StringVariable.h"
 #include "core/VectorVariable.h"
 #include "effects/Frame2D.h"
-#include "effects/RepeatingTexture.h"
-#include "effects/ValueAt.h"
+#include "effects/EffectValues.h"
 #include "render/Renderer.h"
-#include "render/TextureLibrary.h"
 
 #include <GL/glew.h>
 
@@ -22,12 +19,8 @@ const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 SplineBrushEffect::SplineBrushEffect()
 {
-    auto name = addParameter<Core::StringVariable>("Texture", "texture", std::string());
-    name->setFlag1(1);
-    name->setNotify(1);
-    auto brushName = addParameter<Core::StringVariable>("Brush", "texture", std::string());
-    brushName->setFlag1(1);
-    brushName->setNotify(1);
+    addNameVariable(*this, "Texture", "texture");
+    addNameVariable(*this, "Brush", "texture");
     addParameter<Core::FloatVariable>("BrushSize", "brush size", 32.0f);
     addParameter<Core::FloatVariable>("Dissolve", "dissolve", 0.5f);
     addParameter<Core::Vector4Variable>("Color", "RGBA Color", kWhite);
@@ -38,9 +31,8 @@ SplineBrushEffect::SplineBrushEffect()
 void SplineBrushEffect::prepare()
 {
     prepareDrawMode();
-    Rend::TextureLibrary& library = Rend::TextureLibrary::instance();
-    brush = library.find(stringAt(*this, "Brush", 0.0f));
-    texture = library.find(stringAt(*this, "Texture", 0.0f));
+    brush = textureNamedBy(*this, "Brush");
+    texture = textureNamedBy(*this, "Texture");
 }
 
 void SplineBrushEffect::unprepare() {}
@@ -63,10 +55,15 @@ void SplineBrushEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!texture || !brush)
         return;
-    const float segments = floatAt(*this, "Segments", time, 16.0f);
-    const float size = floatAt(*this, "BrushSize", time, 32.0f);
-    const float dissolve = floatAt(*this, "Dissolve", time, 0.5f);
-    const Math::Vector4 color = vector4At(*this, "Color", time, kWhite);
+    Core::FloatValue segments = preset(16.0f);
+    Core::FloatValue brushSize = preset(32.0f);
+    Core::FloatValue dissolve = preset(0.5f);
+    Core::Vector4Value color = preset(kWhite);
+    getValue("Segments", time, &segments);
+    getValue("BrushSize", time, &brushSize);
+    getValue("Dissolve", time, &dissolve);
+    getValue("Color", time, &color);
+    const float size = brushSize.value;
     const Core::Ref<Core::Variable> path = find("Position");
 
     const Frame2D frame = Frame2D::screenYDown();
@@ -82,16 +79,15 @@ void SplineBrushEffect::render(Rend::Renderer* renderer, float time)
 
     // Each stamp adds the square of its alpha (Dissolve times the brush's)
     // to the mask: the source factor weighs the alpha channel too.
-    bindRepeatingTexture(*renderer, brush);
+    renderer->bindTexture(0, brush);
+    setUpTexture({.repeat = true});
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glBegin(GL_QUADS);
-    glColor4f(0.0f, 0.0f, 0.0f, dissolve);
-    for (const float s : stampTimes(getInterval().getStart(), time, segments)) {
+    glColor4f(0.0f, 0.0f, 0.0f, dissolve.value);
+    for (const float s : stampTimes(getInterval().getStart(), time, segments.value)) {
         // A Position of another kind writes nothing: the stamp lies at the default.
-        Core::Vector2Value p;
-        p.x = kScreenCentre.x;
-        p.y = kScreenCentre.y;
+        Core::Vector2Value p = preset(kScreenCentre);
         if (path)
             path->evaluate(s, &p);
         glTexCoord2f(1.0f, 1.0f);
@@ -107,7 +103,8 @@ void SplineBrushEffect::render(Rend::Renderer* renderer, float time)
 
     // Picture x (1 - mask) + what was there x mask. The blend function stays
     // in force afterwards; the enable bits are restored.
-    bindRepeatingTexture(*renderer, texture);
+    renderer->bindTexture(0, texture);
+    setUpTexture({.repeat = true});
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA);

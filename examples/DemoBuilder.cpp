@@ -13,10 +13,14 @@
 #include "render/InternalTexture.h"
 #include "render/PBuffer.h"
 #include "render/PBufferTexture.h"
+#include "render/ProgramResource.h"
 #include "render/RendCreators.h"
 #include "render/RendResource.h"
 #include "render/TextureImage.h"
 #include "render/TextureLibrary.h"
+#include "scene/MeshLibrary.h"
+#include "scene/MeshResource.h"
+#include "scene/SceneCreators.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -49,6 +53,14 @@ public:
     void unbindTexture() override {}
 };
 
+// The resource named and holding the bytes.
+Ref<Core::Resource> filled(Ref<Core::Resource> resource, const std::string& name, const std::string& bytes)
+{
+    resource->setName(name);
+    resource->setData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return resource;
+}
+
 void setInteger(Core::Resource& resource, const std::string& property, int32_t value)
 {
     Core::dynamicCast<Core::IntegerProperty>(resource.find(property))->setValue(value);
@@ -58,16 +70,14 @@ void setInteger(Core::Resource& resource, const std::string& property, int32_t v
 
 Ref<Core::Resource> plainResource(const std::string& name, const std::string& bytes)
 {
-    Ref<Core::Resource> resource(new Core::Resource);
-    resource->setName(name);
-    resource->setData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    return resource;
+    return filled(Ref<Core::Resource>(new Core::Resource), name, bytes);
 }
 
 DemoBuilder::DemoBuilder() : archive(new Core::PPCFormat)
 {
     Core::registerCoreCreators();
     Math::registerCreators();
+    SG::registerCreators();
     EFX::registerCreators();
     Rend::registerCreators();
 }
@@ -76,6 +86,7 @@ DemoBuilder::~DemoBuilder()
 {
     Rend::TextureLibrary::destroy();
     Img::ImageManager::destroy();
+    SG::MeshLibrary::instance().clear();
 }
 
 void DemoBuilder::addPicture(const std::string& name, const Picture& picture)
@@ -119,6 +130,28 @@ void DemoBuilder::addFont(const std::string& name, const std::string& fileBytes,
     font->setName(name);
     font->setData(fileBytes.data(), static_cast<uint32_t>(fileBytes.size()));
     archive->addEntry(font);
+}
+
+void DemoBuilder::addMesh(const std::string& name, const std::string& fileBytes, uint16_t flags)
+{
+    Ref<SG::MeshResource> resource(new SG::MeshResource);
+    resource->setName(name);
+    resource->setData(fileBytes.data(), static_cast<uint32_t>(fileBytes.size()));
+    const Ref<SG::Mesh> mesh = SG::MeshLibrary::instance().load(*resource);
+    if (!mesh)
+        throw std::runtime_error("mesh " + name + " does not load");
+    mesh->setFlags(flags);
+    archive->addEntry(resource);
+}
+
+void DemoBuilder::addGLSLProgram(const std::string& name, const std::string& text)
+{
+    archive->addEntry(filled(Ref<Core::Resource>(new Rend::GLSLResource), name, text));
+}
+
+void DemoBuilder::addFragmentProgram(const std::string& name, const std::string& text)
+{
+    archive->addEntry(filled(Ref<Core::Resource>(new Rend::FragmentProgramResource), name, text));
 }
 
 void DemoBuilder::addResource(Ref<Core::Resource> resource)

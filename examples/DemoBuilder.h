@@ -17,7 +17,8 @@ class DemoBuilder {
 public:
     // Registers the classes that the archive names.
     DemoBuilder();
-    // Empties the texture library and the image manager that it filled.
+    // Empties the texture library, the image manager and the mesh library
+    // that it filled.
     ~DemoBuilder();
     DemoBuilder(const DemoBuilder&) = delete;
     DemoBuilder& operator=(const DemoBuilder&) = delete;
@@ -31,6 +32,15 @@ public:
     void addRenderTarget(const std::string& name, int32_t width, int32_t height);
     // A font file made at the height in pixels.
     void addFont(const std::string& name, const std::string& fileBytes, int32_t height);
+    // A mesh resource of the file's bytes, whose mesh is loaded here as the
+    // program will and given the flags that the resource then carries.
+    // Throws std::runtime_error when the bytes give no mesh.
+    void addMesh(const std::string& name, const std::string& fileBytes, uint16_t flags);
+    // A GLSL program resource: one text with a "#vertexprogram" and a
+    // "#fragmentprogram" section.
+    void addGLSLProgram(const std::string& name, const std::string& text);
+    // An ARB fragment program resource: the assembly text.
+    void addFragmentProgram(const std::string& name, const std::string& text);
     // Any resource as it is (music, for one).
     void addResource(Core::Ref<Core::Resource> resource);
     void setTrack(Core::Ref<EFX::Track> track);

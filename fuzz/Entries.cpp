@@ -8,6 +8,10 @@
 #include "image/PixelFormat.h"
 #include "math/MathCreators.h"
 #include "platform/MusicStream.h"
+#include "render/ShaderLibrary.h"
+#include "scene/Mesh.h"
+#include "scene/MeshLibrary.h"
+#include "scene/MeshResource.h"
 
 #include <unistd.h>
 
@@ -24,6 +28,7 @@ void registerEverything()
     Core::CreatorRegistry::instance();
     Core::registerCoreCreators();
     Math::registerCreators();
+    Core::CreatorRegistry::instance().registerClass<SG::Mesh>("Mesh");
     Img::ImageManager::instance();
 }
 
@@ -92,6 +97,28 @@ void picture(const char* resourceName, const uint8_t* data, size_t size)
     manager.load1D(resource, 8);
     // Keep the manager from accumulating every decoded picture.
     Img::ImageManager::destroy();
+}
+
+void mesh(const char* resourceName, const uint8_t* data, size_t size)
+{
+    Core::Ref<SG::MeshResource> resource(new SG::MeshResource);
+    resource->setName(resourceName);
+    resource->setData(data, static_cast<uint32_t>(size));
+    if (const Core::Ref<SG::Mesh> mesh = SG::MeshLibrary::instance().load(*resource)) {
+        mesh->computeFacePlanes();
+        mesh->computeVertexNormals();
+        mesh->computeFaceEdges();
+        mesh->computeTangents();
+        mesh->buildEdges();
+        mesh->computeBounds();
+        mesh->buildBatches();
+        (void)mesh->findEdge(0, 1);
+        Math::Vector3 point;
+        (void)mesh->intersect(mesh->getBounds().getCenter(), {0.0f, 0.0f, 1.0f}, point);
+    }
+    SG::MeshLibrary::instance().clear();
+    // Materials the mesh named.
+    Rend::ShaderLibrary::destroy();
 }
 
 } // namespace Fuzz

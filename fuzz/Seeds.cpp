@@ -1,12 +1,13 @@
-// fuzz_seeds <dir>: writes a small seed corpus for the archive, expression
-// and show targets into <dir>/<target>/, made with the program's own writers.
+// fuzz_seeds <dir>: writes a small seed corpus for the archive, expression,
+// mesh and show targets into <dir>/<target>/, made with the program's own
+// writers.
 // Pictures already in <dir>/png/ join the archives as image resources.
 #include "core/CreatorRegistry.h"
 #include "core/PPCFormat.h"
 #include "core/Property.h"
 #include "examples/DemoBuilder.h"
+#include "examples/MeshFiles.h"
 #include "examples/Parameters.h"
-#include "core/FloatVariable.h"
 #include "effects/BitmapExplosionEffect.h"
 #include "effects/CopyTextureEffect.h"
 #include "effects/ImageEffect.h"
@@ -206,6 +207,29 @@ std::string samplePrograms()
     return out.str();
 }
 
+// Mesh files from the writers: the own format, and LightWave spheres with a
+// texture map and seam, and with each projection.
+void saveMeshes(const fs::path& root)
+{
+    save(root / "msh", "torus.msh", Example::mshFile(Example::torus(1.0f, 0.3f, 8, 6, "ring")));
+    save(root / "msh", "empty.msh", Example::mshFile({}));
+    save(root / "lwo", "mapped.lwo", Example::lwoSphere(5, 6, "globe", "uv"));
+    for (int projection : {0, 1, 2, 3})
+        save(root / "lwo", "projection" + std::to_string(projection) + ".lwo",
+            Example::lwoSphere(3, 4, "globe", "", projection));
+}
+
+// Both mesh kinds in a show: the own format with buffers made at load and
+// its edges, a LightWave object with tangents and buffers made at the first draw.
+std::string sampleMeshes()
+{
+    Example::DemoBuilder demo;
+    demo.addMesh("torus.msh", Example::mshFile(Example::torus(1.0f, 0.3f, 8, 6, "ring")), 0x5B);
+    demo.addMesh("globe.lwo", Example::lwoSphere(5, 6, "globe", "uv"), 0x8F);
+    demo.setTrack(timed<EFX::Track>(0.0f, 1.0f));
+    return demo.bytes();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -229,6 +253,8 @@ int main(int argc, char** argv)
     save(root / "show", "programs.ppc", samplePrograms());
     save(root / "show", "break-up.ppc", sampleBreakUp(false));
     save(root / "show", "break-up-bad.ppc", sampleBreakUp(true));
+    save(root / "show", "meshes.ppc", sampleMeshes());
+    saveMeshes(root);
     int i = 0;
     for (const char* e : expressions)
         save(root / "expression", "e" + std::to_string(i++), e);

@@ -1,6 +1,7 @@
 #include "fuzz/ShowEntry.h"
 
 #include "app/Kelvar.h"
+#include "scene/MeshLibrary.h"
 
 #include <unistd.h>
 
@@ -48,6 +49,14 @@ public:
         } catch (const std::runtime_error&) {
         }
         unload();
+    }
+
+    // The meshes go while the context is current: the next input must find
+    // none of them, nor their buffers.
+    void unload() override
+    {
+        SG::MeshLibrary::instance().clear();
+        Kelvar::unload();
     }
 
     // Opening the window loads nothing; inputs are loaded by `play`.

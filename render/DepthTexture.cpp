@@ -6,6 +6,11 @@
 
 namespace Rend {
 
+DepthTexture::DepthTexture()
+{
+    target = GL_TEXTURE_2D;
+}
+
 void DepthTexture::read(std::istream& in)
 {
     Texture::read(in);

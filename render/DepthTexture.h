@@ -7,7 +7,7 @@ namespace Rend {
 
 class DepthTexture : public Texture {
 public:
-    DepthTexture() = default;
+    DepthTexture();
     ~DepthTexture() override = default;
 
     // Filter, name, width, height; the sizes are skipped once the GL object

@@ -1,5 +1,6 @@
 #include "render/ShaderLibrary.h"
 
+#include "core/NamedList.h"
 #include "core/ObjectIO.h"
 #include "core/Stream.h"
 
@@ -22,10 +23,7 @@ void ShaderLibrary::destroy()
 
 Core::Ref<Shader> ShaderLibrary::find(const std::string& name) const
 {
-    for (const auto& shader : shaders)
-        if (shader->getName() == name)
-            return shader;
-    return nullptr;
+    return Core::findNamed(shaders, name);
 }
 
 void ShaderLibrary::add(Core::Ref<Shader> shader)

@@ -106,7 +106,7 @@ TEST_F(TextureLibraryTest, ReadsRecordsDropsImagesNeverLoadedAndWritesBack)
     EXPECT_EQ(internal->getTarget(), 0x0DE1u); // GL_TEXTURE_2D from construction
     EXPECT_EQ(depth->getName(), "shadow");
     EXPECT_EQ(depth->getWidth(), 512);
-    EXPECT_EQ(depth->getTarget(), 0u);
+    EXPECT_EQ(depth->getTarget(), 0x0DE1u); // the target it binds
     EXPECT_EQ(internal->getId(), 0u); // no GL work while reading
 
     EXPECT_EQ(writeLibrary(), library({first, third}));

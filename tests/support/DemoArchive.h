@@ -7,6 +7,7 @@
 #include "effects/Track.h"
 #include "effects/TrackResource.h"
 #include "math/MathCreators.h"
+#include "scene/SceneCreators.h"
 
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@ inline void registerArchiveClasses()
 {
     Core::registerCoreCreators();
     Math::registerCreators();
+    SG::registerCreators();
     EFX::registerCreators();
 }
 

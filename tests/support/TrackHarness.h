@@ -4,6 +4,7 @@
 // track updated and rendered at times the test chooses, with the pixels read
 // back. Needs a display (the `gl` tests run under Xvfb).
 #include "app/Kelvar.h"
+#include "scene/MeshLibrary.h"
 #include "support/KeepDriverLoaded.h"
 #include "support/TempDir.h"
 
@@ -51,6 +52,14 @@ public:
         keepDriverLoaded();
     }
     ~TrackHarness() override { close(); }
+
+    // The meshes go while their context is current, so that the next
+    // archive finds none of them (nor their buffers).
+    void unload() override
+    {
+        SG::MeshLibrary::instance().clear();
+        Kelvar::unload();
+    }
 
     // One frame at the time: the update walk, then the frame with the render
     // walk, into the back buffer (not swapped).

@@ -1,0 +1,77 @@
+#pragma once
+// Small helpers the effects share for their variables: the flags of the
+// variables that re-prepare an effect, the texture a name variable resolves
+// to, and values preset with a variable's
+// registered default, so that a variable of another kind under the key (which
+// writes nothing into the value) reads as that default.
+#include "core/StringVariable.h"
+#include "core/Value.h"
+#include "effects/Node.h"
+#include "math/Vector2.h"
+#include "math/Vector4.h"
+#include "render/TextureLibrary.h"
+
+#include <cstdint>
+#include <string>
+
+namespace EFX {
+
+// "DrawMode" re-prepares the effect when it is set; third flag byte 0.
+inline void notifyOnDrawMode(Node& effect)
+{
+    effect.find("DrawMode")->setNotify(1);
+    effect.find("DrawMode")->setFlag3(0);
+}
+
+// A string variable that names a resource, empty by default: first flag
+// byte 1 and notify on, so that a new name is resolved at once.
+inline void addNameVariable(Node& effect, const std::string& key, const std::string& description)
+{
+    Core::Ref<Core::StringVariable> name(new Core::StringVariable);
+    name->setFlag1(1);
+    name->setNotify(1);
+    effect.addVariable(key, name, description);
+}
+
+// The texture that the string variable names at time 0, found by exact name
+// in the texture library; null when none matches.
+inline Core::Ref<Rend::Texture> textureNamedBy(const Node& effect, const std::string& key)
+{
+    Core::StringValue name;
+    effect.getValue(key, 0.0f, &name);
+    return Rend::TextureLibrary::instance().find(name.value);
+}
+
+inline Core::FloatValue preset(float v)
+{
+    Core::FloatValue out;
+    out.value = v;
+    return out;
+}
+
+inline Core::IntegerValue preset(int32_t v)
+{
+    Core::IntegerValue out;
+    out.value = v;
+    return out;
+}
+
+inline Core::Vector2Value preset(const Math::Vector2& v)
+{
+    Core::Vector2Value out;
+    out.x = v.x;
+    out.y = v.y;
+    return out;
+}
+
+inline Core::Vector4Value preset(const Math::Vector4& v)
+{
+    Core::Vector4Value out;
+    out.x = v.x;
+    out.y = v.y;
+    out.z = v.z;
+    out.w = v.w;
+    return out;
+}
+
+} // namespace EFX

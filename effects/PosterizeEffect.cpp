@@ -1,0 +1,7 @@
+#include "effects/PosterizeEffect.h"
+
+namespace EFX {
+
+PosterizeEffect::PosterizeEffect() : ScreenFilterEffect("posterize", "PosterizeLevel", "posterize leve", 16.0f) {}
+
+} // namespace EFX

@@ -1,0 +1,7 @@
+#include "effects/TonemappingEffect.h"
+
+namespace EFX {
+
+TonemappingEffect::TonemappingEffect() : ScreenFilterEffect("tonemapping") {}
+
+} // namespace EFX

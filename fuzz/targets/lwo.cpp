@@ -1,0 +1,7 @@
+#include "fuzz/Entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Fuzz::mesh("fuzz.lwo", data, size);
+    return 0;
+}

@@ -100,9 +100,10 @@ void KnifeExplosionEffect::prepare()
     for (int32_t i = 0; i < knives.value; ++i) {
         const float r1 = Math::random01();
         const float r2 = Math::random01();
+        using V = Math::Vector3;
         const bool vertical = i % 2 == 0;
-        const Math::Vector3 a = vertical ? Math::Vector3{r1 - 0.5f, -0.6f, -5.0f} : Math::Vector3{-0.6f, r1 - 0.5f, -5.0f};
-        const Math::Vector3 b = vertical ? Math::Vector3{r2 - 0.5f, 0.6f, -5.0f} : Math::Vector3{0.6f, r2 - 0.5f, -5.0f};
+        const V a = vertical ? V{r1 - 0.5f, -0.6f, -5.0f} : V{-0.6f, r1 - 0.5f, -5.0f};
+        const V b = vertical ? V{r2 - 0.5f, 0.6f, -5.0f} : V{0.6f, r2 - 0.5f, -5.0f};
         const Math::Vector3 m = Math::lerp(a, b, 0.5f);
         Math::Plane plane;
         plane.setFromPoints(a, b, {m.x, m.y, m.z - 5.0f});

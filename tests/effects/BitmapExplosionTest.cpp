@@ -7,12 +7,12 @@
 #include "image/PixelFormat.h"
 #include "math/Random.h"
 #include "render/InternalTexture.h"
+#include "image/Pictures.h"
 #include "support/TempDir.h"
 #include "effects/Libraries.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -21,31 +21,6 @@ namespace {
 
 using Core::Ref;
 using Particles = std::vector<EFX::ExplosionParticle>;
-
-struct Pam {
-    int width = 0, height = 0, depth = 0;
-    std::vector<uint8_t> samples;
-};
-
-// A netpbm PAM file with 8-bit samples.
-Pam readPam(const std::string& bytes)
-{
-    std::istringstream in(bytes);
-    Pam pam;
-    std::string word;
-    while (in >> word && word != "ENDHDR") {
-        if (word == "WIDTH")
-            in >> pam.width;
-        else if (word == "HEIGHT")
-            in >> pam.height;
-        else if (word == "DEPTH")
-            in >> pam.depth;
-    }
-    in.get();
-    pam.samples.resize(static_cast<size_t>(pam.width) * pam.height * pam.depth);
-    in.read(reinterpret_cast<char*>(pam.samples.data()), static_cast<std::streamsize>(pam.samples.size()));
-    return pam;
-}
 
 class BitmapExplosionTest : public TestSupport::EffectLibraries {
 protected:
@@ -63,67 +38,44 @@ protected:
     // A picture encoded by netpbm (RGB through pnmtopng, RGBA through
     // pamtopng), decoded by the program as the format asks, and as netpbm
     // decodes it.
-    Pam netpbmPicture(bool alpha, int32_t format)
+    TestSupport::Pixels netpbmPicture(bool alpha, int32_t format)
     {
-        const int w = 7, h = 5;
         std::mt19937 random(alpha ? 3 : 4);
-        std::ostringstream raw;
-        if (alpha)
-            raw << "P7\nWIDTH " << w << "\nHEIGHT " << h << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
-        else
-            raw << "P6\n" << w << " " << h << "\n255\n";
-        for (int i = 0; i < w * h * (alpha ? 4 : 3); ++i)
-            raw << static_cast<char>(random() & 255);
-        const std::string in = dir.write(alpha ? "in.pam" : "in.ppm", raw.str());
-        const std::string png = dir.file("in.png");
-        const std::string encode = alpha ? "pamtopng " : "pnmtopng -force ";
-        EXPECT_EQ(TestSupport::run(encode + in + " > " + png + " 2>/dev/null"), 0);
-        EXPECT_EQ(TestSupport::run("pngtopam -alphapam " + png + " > " + dir.file("out.pam")), 0);
-
-        const std::string bytes = TestSupport::TempDir::readFile(png);
-        Ref<Core::Resource> resource(new Core::Resource);
-        resource->setName("in.png");
-        resource->setData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        auto image = Img::ImageManager::instance().load2D(resource, format);
+        std::string raw =
+            alpha ? "P7\nWIDTH 7\nHEIGHT 5\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n" : "P6\n7 5\n255\n";
+        for (int i = 0; i < 7 * 5 * (alpha ? 4 : 3); ++i)
+            raw += static_cast<char>(random() & 255);
+        dir.write(alpha ? "in.pam" : "in.ppm", raw);
+        const std::string png = TestSupport::make(dir, alpha ? "pamtopng in.pam" : "pnmtopng -force in.ppm", "in.png");
+        auto image = Img::ImageManager::instance().load2D(TestSupport::resourceOf("in.png", png), format);
         EXPECT_TRUE(image);
         if (image)
             TestSupport::addPicture("in.png", image);
-        return readPam(TestSupport::TempDir::readFile(dir.file("out.pam")));
+        return TestSupport::readNetpbm(TestSupport::make(dir, "pngtopam -alphapam in.png", "out.pam"));
     }
 
     TestSupport::TempDir dir;
-};
-
-// The generator, written out for the model.
-struct ModelRandom {
-    uint32_t state;
-    int32_t next()
-    {
-        state = state * 214013u + 2531011u;
-        return static_cast<int32_t>((state >> 16) & 32767u);
-    }
-    float next01() { return static_cast<float>(next() / 32767.0); }
 };
 
 TEST_F(BitmapExplosionTest, ParticlesFollowThePixelsOfNetpbmPictures)
 {
     for (const bool alpha : {false, true}) {
         SCOPED_TRACE(alpha ? "RGBA" : "RGB");
-        const Pam pam = netpbmPicture(alpha, alpha ? Img::RGBA : Img::RGB);
-        ASSERT_EQ(pam.width, 7);
-        ASSERT_EQ(pam.height, 5);
+        const TestSupport::Pixels decoded = netpbmPicture(alpha, alpha ? Img::RGBA : Img::RGB);
+        ASSERT_EQ(decoded.width, 7);
+        ASSERT_EQ(decoded.height, 5);
         auto effect = prepared("in.png");
         Math::seedRandom(1);
         effect->prepare(); // as loading does: the second replaces the first
         const Particles& particles = effect->getParticles();
         ASSERT_EQ(particles.size(), 35u);
 
-        ModelRandom random{1};
+        TestSupport::ModelRandom random{1};
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x) {
                 const EFX::ExplosionParticle& p = particles[static_cast<size_t>(y * 7 + x)];
-                const uint8_t* s = &pam.samples[static_cast<size_t>((y * 7 + x) * pam.depth)];
-                const uint32_t a = pam.depth == 4 ? s[3] : 255;
+                const uint8_t* s = decoded.at(x, y);
+                const uint32_t a = decoded.channels == 4 ? s[3] : 255;
                 // Three bytes pack as 0RGB: red 0, then the picture's red,
                 // green and blue as green, blue and alpha. Four bytes are
                 // RGBA with the colour premultiplied by alpha.
@@ -197,7 +149,7 @@ TEST_F(BitmapExplosionTest, OnlyTwoDimensionalImageTexturesExplode)
     for (const char* name : {"line", "copy", "missing", "empty"}) {
         auto effect = prepared(name);
         EXPECT_TRUE(effect->getParticles().empty()) << name;
-        EXPECT_EQ(Math::random(), ModelRandom{1}.next()) << name; // no draws
+        EXPECT_EQ(Math::random(), TestSupport::ModelRandom{1}.next()) << name; // no draws
     }
 }
 

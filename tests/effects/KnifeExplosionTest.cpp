@@ -22,16 +22,6 @@ namespace {
 
 using Core::Ref;
 
-struct ModelRandom {
-    uint32_t state;
-    int32_t next()
-    {
-        state = state * 214013u + 2531011u;
-        return static_cast<int32_t>((state >> 16) & 32767u);
-    }
-    float next01() { return static_cast<float>(next() / 32767.0); }
-};
-
 // A knife's line in the picture, from a to b.
 struct Knife {
     double ax, ay, bx, by;
@@ -42,7 +32,7 @@ struct Knife {
 // The knives that prepare draws for the seed: top to bottom, then left to right, alternating.
 std::vector<Knife> knivesFor(uint32_t seed, int count)
 {
-    ModelRandom random{seed};
+    TestSupport::ModelRandom random{seed};
     std::vector<Knife> knives;
     for (int i = 0; i < count; ++i) {
         const double r1 = random.next01() - 0.5f;
@@ -307,7 +297,7 @@ TEST_F(KnifeExplosionTest, FinishingDrawsMatchAModelBitForBit)
         SCOPED_TRACE(knives);
         const uint32_t seed = 77;
         auto effect = prepared(knives, seed, randomness);
-        ModelRandom random{seed};
+        TestSupport::ModelRandom random{seed};
         for (int i = 0; i < 2 * knives; ++i)
             random.next();
         for (const EFX::KnifePiece& piece : effect->getPieces()) {
@@ -391,7 +381,7 @@ TEST_F(KnifeExplosionTest, KnivesOutsideTheirRange)
     Math::seedRandom(1);
     other->prepare();
     EXPECT_TRUE(other->getPieces().empty());
-    EXPECT_EQ(Math::random(), ModelRandom{1}.next());
+    EXPECT_EQ(Math::random(), TestSupport::ModelRandom{1}.next());
 }
 
 } // namespace

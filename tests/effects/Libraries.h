@@ -18,6 +18,17 @@
 
 namespace TestSupport {
 
+// The program's generator written out, for models of the random draws.
+struct ModelRandom {
+    uint32_t state;
+    int32_t next()
+    {
+        state = state * 214013u + 2531011u;
+        return static_cast<int32_t>((state >> 16) & 32767u);
+    }
+    float next01() { return static_cast<float>(next() / 32767.0); }
+};
+
 // Adds an image texture of the picture under the name.
 inline void addPicture(const std::string& name, Core::Ref<Img::Image> picture)
 {

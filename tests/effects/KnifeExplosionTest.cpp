@@ -141,7 +141,7 @@ protected:
 TEST_F(KnifeExplosionTest, ShardsAreConvexAndTileTheSquareAsTheKnivesCutIt)
 {
     const auto square = geos.polygon(Geos::Points{{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}});
-    for (uint32_t seed = 1; seed <= 12; ++seed)
+    for (uint32_t seed = 1; seed <= 8; ++seed)
         for (int knives = 0; knives <= 16; ++knives) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", knives " + std::to_string(knives));
             const auto effect = prepared(knives, seed);

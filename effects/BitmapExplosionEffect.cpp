@@ -14,6 +14,8 @@
 
 #include <GL/glew.h>
 
+#include <string>
+
 namespace EFX {
 
 namespace {
@@ -55,8 +57,9 @@ void BitmapExplosionEffect::prepare()
         return;
     const int32_t w = image->getWidth();
     const int32_t h = image->getHeight();
-    checkCountLimit(Core::typeName<BitmapExplosionEffect>(), *this,
-        "the pixel count of Texture \"" + texture->getName() + "\"", int64_t{w} * h, kMaxParticles);
+    checkItemCount(Core::typeName<BitmapExplosionEffect>(), *this, "Texture",
+        "\"" + texture->getName() + "\" (" + std::to_string(w) + " x " + std::to_string(h) + ")",
+        static_cast<double>(w) * static_cast<double>(h), kItemLimit, "particles");
     particles.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
     const float size = 2.0f * (1.0f / static_cast<float>(w));
     for (int32_t y = 0; y < h; ++y)

@@ -24,14 +24,12 @@ struct ExplosionParticle {
 // depths 1 to 10.
 class BitmapExplosionEffect : public Effect {
 public:
-    // Pixels of the picture, above which `prepare` refuses it.
-    static constexpr int64_t kMaxParticles = int64_t{1} << 20;
-
     BitmapExplosionEffect();
 
     // Resolves both textures and builds the particles of Texture's picture,
     // replacing those of an earlier prepare; two random draws per pixel.
-    // Throws std::runtime_error for a picture of more than kMaxParticles pixels.
+    // Throws std::runtime_error for a picture of more pixels than the
+    // limit on items (CountLimit.h).
     void prepare() override;
     void unprepare() override;
     void render(Rend::Renderer* renderer, float time) override;

@@ -1,16 +1,21 @@
 #include "effects/CountLimit.h"
 
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace EFX {
 
-void checkCountLimit(std::string_view className, const Core::Node& node, const std::string& variable, int64_t count,
-    int64_t limit)
+void checkItemCount(std::string_view className, const Core::Node& node, std::string_view variable,
+    std::string_view value, double count, int64_t limit, std::string_view items)
 {
-    if (count <= limit)
+    if (count <= static_cast<double>(limit))
         return;
-    throw std::runtime_error(std::string(className) + " \"" + node.getName() + "\": " + variable + " is " +
-                             std::to_string(count) + ", above the limit of " + std::to_string(limit));
+    char number[64];
+    std::snprintf(number, sizeof number, "%.0f", count);
+    throw std::runtime_error(std::string(className) + " \"" + node.getName() + "\": " + std::string(variable) + " " +
+                             std::string(value) + " gives " + number + " " + std::string(items) +
+                             ", more than the limit of " + std::to_string(limit));
 }
 
 } // namespace EFX

@@ -1,18 +1,21 @@
 #pragma once
-// Counts from data that size what `prepare` builds are checked against a
-// limit before anything is allocated.
+// Counts taken from data that size memory are bounded: above the limit,
+// preparing the node ends with an error instead of an allocation without
+// bound.
 #include "core/Node.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace EFX {
 
-// Throws std::runtime_error naming the class, the node, the variable and
-// the count when the count is above the limit:
-//   EFX::KnifeExplosionEffect "cut": Knives is 300, above the limit of 256
-void checkCountLimit(std::string_view className, const Core::Node& node, const std::string& variable, int64_t count,
-    int64_t limit);
+inline constexpr int64_t kItemLimit = int64_t(1) << 20;
+
+// Throws std::runtime_error naming the class, the node, the variable and its
+// value when `count` is above the limit (an infinite count included). The
+// count is passed before any conversion to an integer type, so that no
+// wrapped or saturated value can pass. `items` names what is counted.
+void checkItemCount(std::string_view className, const Core::Node& node, std::string_view variable,
+    std::string_view value, double count, int64_t limit = kItemLimit, std::string_view items = "items");
 
 } // namespace EFX

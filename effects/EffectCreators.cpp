@@ -3,7 +3,10 @@
 #include "core/CreatorRegistry.h"
 #include "effects/BitmapExplosionEffect.h"
 #include "effects/BlendEffect.h"
+#include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/CreationQuadsEffect.h"
+#include "effects/CreationRaysEffect.h"
 #include "effects/DisplacementEffect.h"
 #include "effects/DitherEffect.h"
 #include "effects/FilterEffect.h"
@@ -31,6 +34,9 @@ void registerCreators()
     registry.registerClass<TextEffect>("TextEffect");
     registry.registerClass<RenderTargetEffect>("RenderTargetEffect");
     registry.registerClass<CopyTextureEffect>("CopyTextureEffect");
+    registry.registerClass<CreationRaysEffect>("CreationRaysEffect");
+    registry.registerClass<CreationQuadsEffect>("CreationQuadsEffect");
+    registry.registerClass<BlocksEffect>("BlocksEffect");
     registry.registerClass<BitmapExplosionEffect>("BitmapExplosionEffect");
     registry.registerClass<KnifeExplosionEffect>("KnifeExplosionEffect");
     registry.registerClass<SplineBrushEffect>("SplineBrushEffect");

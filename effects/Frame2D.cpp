@@ -6,13 +6,14 @@
 
 namespace EFX {
 
-Frame2D::Frame2D(double left, double right, double bottom, double top, double zNear, double zFar)
+Frame2D::Frame2D(double left, double right, double bottom, double top, double zNear, double zFar, Culling culling)
 {
     glPushAttrib(GL_ENABLE_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    if (culling == Culling::Off)
+        glDisable(GL_CULL_FACE);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -34,9 +35,10 @@ Frame2D::~Frame2D()
 
 void setUpTexture(TextureSetup setup)
 {
-    if (setup.repeat) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (setup.repeat || setup.clamp) {
+        const GLint wrap = setup.repeat ? GL_REPEAT : GL_CLAMP;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     if (setup.generationOff)

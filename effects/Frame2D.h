@@ -1,9 +1,9 @@
 #pragma once
 // The frame shared by the 2-D effects: the enable attributes pushed,
-// lighting, depth test and face culling off, depth writes off, and an
-// orthographic projection over a virtual screen with an identity model-view,
-// both matrices pushed. Leaving the scope pops the projection and the
-// model-view, turns depth writes on (not back to their earlier value) and
+// lighting, depth test and face culling (unless kept) off, depth writes off,
+// and an orthographic projection over a virtual screen with an identity
+// model-view, both matrices pushed. Leaving the scope pops the projection and
+// the model-view, turns depth writes on (not back to their earlier value) and
 // pops the attributes.
 #include "math/Vector2.h"
 
@@ -11,8 +11,17 @@ namespace EFX {
 
 class Frame2D {
 public:
-    // The view volume of the orthographic projection, depth zNear to zFar.
-    Frame2D(double left, double right, double bottom, double top, double zNear = -1.0, double zFar = 1.0);
+    // Whether the frame turns face culling off or leaves it as it finds it.
+    enum class Culling { Off, Kept };
+
+    // The view volume of the orthographic projection, depth -1 to 1.
+    Frame2D(double left, double right, double bottom, double top, Culling culling = Culling::Off)
+        : Frame2D(left, right, bottom, top, -1.0, 1.0, culling)
+    {
+    }
+    // The same with the depth range zNear to zFar.
+    Frame2D(double left, double right, double bottom, double top, double zNear, double zFar,
+        Culling culling = Culling::Off);
     ~Frame2D();
     Frame2D(const Frame2D&) = delete;
     Frame2D& operator=(const Frame2D&) = delete;
@@ -24,11 +33,13 @@ public:
 };
 
 // What follows a texture's bind, on the unit the bind left active: the wrap
-// modes of GL_TEXTURE_2D set to repeat (when asked), the environment mode
-// GL_MODULATE, and coordinate generation Q, R, S and T off (when asked).
+// modes of GL_TEXTURE_2D set to repeat or to clamp (when asked), the
+// environment mode GL_MODULATE, and coordinate generation Q, R, S and T off
+// (when asked).
 struct TextureSetup {
     bool repeat = false;
     bool generationOff = true;
+    bool clamp = false;
 };
 void setUpTexture(TextureSetup setup);
 

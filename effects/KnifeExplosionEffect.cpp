@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <string>
 
 namespace EFX {
 
@@ -87,7 +88,8 @@ void KnifeExplosionEffect::prepare()
     Core::IntegerValue knives = preset(8);
     getValue("Randomness", 0.0f, &randomness);
     getValue("Knives", 0.0f, &knives);
-    checkCountLimit(Core::typeName<KnifeExplosionEffect>(), *this, "Knives", knives.value, kMaxKnives);
+    checkItemCount(Core::typeName<KnifeExplosionEffect>(), *this, "Knives", std::to_string(knives.value),
+        knives.value, kMaxKnives, "cuts");
 
     // The unit square at depth -5, u = x + 0.5 and v = y + 0.5.
     KnifePiece square;

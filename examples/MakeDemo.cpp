@@ -1,11 +1,16 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
-// font, a piece of music, and a twenty-second track that shows every effect
-// built so far, as a gzip-compressed archive.
+// font, a piece of music, two meshes (a torus in the own format and a
+// LightWave globe mapped by a spherical projection), and a twenty-four-second
+// track that shows every effect built so far, as a gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "DemoBuilder.h"
+#include "MeshFiles.h"
 #include "Parameters.h"
 #include "effects/BitmapExplosionEffect.h"
+#include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/CreationQuadsEffect.h"
+#include "effects/CreationRaysEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/KnifeExplosionEffect.h"
 #include "effects/RenderTargetEffect.h"
@@ -25,7 +30,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 20.0f; // seconds, as long as the music
+const float kLength = 24.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -79,52 +84,102 @@ Ref<EFX::Sequence> sequence(const std::string& name, float start, float end)
     return node;
 }
 
-// A board of tiles bursting into sprites; a larger board cut by knives and
-// thrown apart; a brush stroke along a looping path that uncovers the tiles
-// under the sky.
-Ref<EFX::Sequence> breakUp()
+// Over four seconds from `start`: the board cut into blocks that fly apart
+// and close again, a burst of rays from the centre, and the ring breaking
+// into squares along an emitter that runs round it.
+Ref<EFX::Sequence> generative(float start)
 {
-    auto part = sequence("break up", 12.0f, kLength);
-    auto burst = timed<EFX::BitmapExplosionEffect>(12.0f, 15.0f);
+    const float end = start + 4.0f;
+    auto section = sequence("generative", start, end);
+    auto grid = timed<EFX::BlocksEffect>(start, end);
+    setString(*grid, "Texture", "tiles.png");
+    setInteger(*grid, "Rows", 12);
+    setInteger(*grid, "Cols", 16);
+    setFloat(*grid, "Distance", 0.5f);
+    setFloat(*grid, "Angle", 180.0f);
+    setFloat(*grid, "Randomness", 0.6f);
+    setFloat(*grid, "Outline", 1.5f);
+    keyframes(*grid, "Closure", {{start, 0.0f}, {start + 2.0f, 1.0f}, {end, 0.0f}});
+    setChoice(*grid, "DrawMode", "src");
+    section->addChild(grid);
+
+    auto rays = timed<EFX::CreationRaysEffect>(start, end - 0.5f);
+    setString(*rays, "Texture", "sky.png");
+    setFloat(*rays, "Frequency", 80.0f);
+    setFloat(*rays, "Size", 0.15f);
+    setFloat(*rays, "Radius", 1.0f);
+    setFloat(*rays, "Duration", 0.8f);
+    setFloat(*rays, "LineSize", 3.0f);
+    setFloat(*rays, "Randomness", 0.1f);
+    setChoice(*rays, "DrawMode", "additive");
+    section->addChild(rays);
+
+    auto squares = timed<EFX::CreationQuadsEffect>(start + 0.5f, end);
+    setString(*squares, "Texture", "ring.png");
+    animate<Core::Vector2Variable>(*squares, "Position", "0.35 * sin(time * 3)", 0);
+    animate<Core::Vector2Variable>(*squares, "Position", "0.35 * cos(time * 3)", 1);
+    setFloat(*squares, "Frequency", 60.0f);
+    setFloat(*squares, "Size", 0.08f);
+    setFloat(*squares, "Radius", 0.5f);
+    setFloat(*squares, "Duration", 1.2f);
+    setFloat(*squares, "Randomness", 0.05f);
+    setChoice(*squares, "DrawMode", "additive");
+    section->addChild(squares);
+    section->addChild(text("rays, squares and blocks", start, end, 440.0f, 1.0f));
+    return section;
+}
+
+// Over eight seconds from `start`: a board of tiles bursting into sprites; a
+// larger board cut by knives and thrown apart; a brush stroke along a
+// looping path that uncovers the tiles under the sky.
+Ref<EFX::Sequence> breakUp(float start)
+{
+    const float knife = start + 3.0f;
+    const float brushing = start + 5.5f;
+    const float end = start + 8.0f;
+    auto section = sequence("break up", start, end);
+    auto burst = timed<EFX::BitmapExplosionEffect>(start, knife);
     setString(*burst, "Texture", "board64.png");
     setString(*burst, "Particle", "dot.png");
     setChoice(*burst, "DrawMode", "src");
     setFloat(*burst, "Scale", 0.6f);
-    keyframes(*burst, "Explode", {{12.0f, 0.0f}, {12.8f, 0.0f}, {15.0f, 1.2f}});
-    animate<Core::FloatVariable>(*burst, "Angle", "time * 40 - 480");
-    part->addChild(burst);
-    part->addChild(text("bitmap explosion", 12.0f, 15.0f, 440.0f, 1.0f));
+    keyframes(*burst, "Explode", {{start, 0.0f}, {start + 0.8f, 0.0f}, {knife, 1.2f}});
+    keyframes(*burst, "Angle", {{start, 0.0f}, {knife, 120.0f}});
+    section->addChild(burst);
+    section->addChild(text("bitmap explosion", start, knife, 440.0f, 1.0f));
 
-    auto cut = timed<EFX::KnifeExplosionEffect>(15.0f, 17.5f);
+    auto cut = timed<EFX::KnifeExplosionEffect>(knife, brushing);
     setString(*cut, "Texture", "tiles.png");
     setInteger(*cut, "Knives", 12);
     setVector2(*cut, "Position", 0.5f, 0.45f);
-    keyframes(*cut, "Explode", {{15.0f, 0.0f}, {15.5f, 0.0f}, {17.5f, 1.2f}});
-    keyframes(*cut, "Angle", {{15.0f, 0.0f}, {17.5f, 20.0f}});
+    keyframes(*cut, "Explode", {{knife, 0.0f}, {knife + 0.5f, 0.0f}, {brushing, 1.2f}});
+    keyframes(*cut, "Angle", {{knife, 0.0f}, {brushing, 20.0f}});
     setFloat(*cut, "Gravity", 0.4f);
-    part->addChild(cut);
-    part->addChild(text("knife explosion", 15.0f, 17.5f, 440.0f, 1.0f));
+    section->addChild(cut);
+    section->addChild(text("knife explosion", knife, brushing, 440.0f, 1.0f));
 
-    auto under = image("tiles.png", 17.5f, kLength, 0, "src");
+    auto under = image("tiles.png", brushing, end, 0, "src");
     setInteger(*under, "Width", 640);
     setInteger(*under, "Height", 480);
-    part->addChild(under);
-    auto brush = timed<EFX::SplineBrushEffect>(17.5f, kLength);
+    section->addChild(under);
+    auto brush = timed<EFX::SplineBrushEffect>(brushing, end);
     setString(*brush, "Texture", "sky.png");
     setString(*brush, "Brush", "dot.png");
     setFloat(*brush, "BrushSize", 48.0f);
     setFloat(*brush, "Segments", 40.0f);
-    animate<Core::Vector2Variable>(*brush, "Position", "200 * sin(time * 2.5 - 43.75)", 0);
-    animate<Core::Vector2Variable>(*brush, "Position", "140 * sin(time * 5 - 87.5)", 1);
-    part->addChild(brush);
-    part->addChild(text("spline brush", 17.5f, kLength, 440.0f, 1.0f));
-    return part;
+    // A figure of eight about the centre, starting there.
+    const std::string phase = std::to_string(2.5f * brushing);
+    animate<Core::Vector2Variable>(*brush, "Position", "200 * sin(time * 2.5 - " + phase + ")", 0);
+    animate<Core::Vector2Variable>(*brush, "Position", "140 * sin(time * 5 - 2 * " + phase + ")", 1);
+    section->addChild(brush);
+    section->addChild(text("spline brush", brushing, end, 440.0f, 1.0f));
+    return section;
 }
 
 // A sky behind everything; then a turning ring under the title; a spinning
 // board drawn into a render target and shown turning the other way; the
-// frame copied into a texture and drawn back in four draw modes; last, the
-// pictures broken up.
+// frame copied into a texture and drawn back in four draw modes; the
+// generative effects; last, the pictures broken up.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -178,7 +233,8 @@ Ref<EFX::Track> show()
     }
     copies->addChild(text("copies and draw modes", 8.0f, 12.0f, 240.0f, 1.0f));
     track->addChild(copies);
-    track->addChild(breakUp());
+    track->addChild(generative(12.0f));
+    track->addChild(breakUp(16.0f));
     return track;
 }
 
@@ -194,6 +250,10 @@ void make(const std::string& musicPath, const std::string& fontPath, const std::
     demo.addPicture("dot.png", dot(32));
     demo.addRenderTarget("board", 512, 512);
     demo.addInternalTexture("copy", 256, 256);
+    // Normals, texture coordinates, buffers made at the first draw.
+    const uint16_t meshFlags = 0x0B;
+    demo.addMesh("torus.msh", mshFile(torus(1.0f, 0.35f, 48, 24, "tiles")), meshFlags);
+    demo.addMesh("globe.lwo", lwoSphere(24, 48, "sky", "", 2), meshFlags);
     demo.setTrack(show());
     demo.writeCompressed(outPath);
 }

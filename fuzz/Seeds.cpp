@@ -9,7 +9,10 @@
 #include "examples/MeshFiles.h"
 #include "examples/Parameters.h"
 #include "effects/BitmapExplosionEffect.h"
+#include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
+#include "effects/CreationQuadsEffect.h"
+#include "effects/CreationRaysEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/KnifeExplosionEffect.h"
 #include "effects/RenderTargetEffect.h"
@@ -171,6 +174,42 @@ std::string sampleBreakUp(bool bad)
     return demo.bytes();
 }
 
+// The generative effects active at the track's start, with values at their
+// edges: line widths of 0, a huge randomness, a duration below the floor, a
+// NaN angle and a grid with a negative row count.
+std::string sampleGenerative()
+{
+    using namespace Example;
+    DemoBuilder demo;
+    demo.addPicture("tiles.png", tiles(16, 4));
+    auto track = timed<EFX::Track>(0.0f, 1.0f);
+    auto rays = timed<EFX::CreationRaysEffect>(0.0f, 1.0f);
+    setString(*rays, "Texture", "tiles.png");
+    setFloat(*rays, "Frequency", 50.0f);
+    setFloat(*rays, "LineSize", 0.0f);
+    setFloat(*rays, "Randomness", 1e30f);
+    track->addChild(rays);
+    auto squares = timed<EFX::CreationQuadsEffect>(0.0f, 1.0f);
+    setString(*squares, "Texture", "tiles.png");
+    setFloat(*squares, "Duration", -1.0f);
+    setChoice(*squares, "DrawMode", "screen");
+    track->addChild(squares);
+    auto grid = timed<EFX::BlocksEffect>(0.0f, 1.0f);
+    setString(*grid, "Texture", "tiles.png");
+    setInteger(*grid, "Rows", 4);
+    setInteger(*grid, "Cols", 6);
+    setFloat(*grid, "Closure", 0.5f);
+    setFloat(*grid, "Outline", 0.0f);
+    setFloat(*grid, "Angle", std::numeric_limits<float>::quiet_NaN());
+    track->addChild(grid);
+    auto flat = timed<EFX::BlocksEffect>(0.0f, 1.0f);
+    setInteger(*flat, "Rows", -3);
+    setChoice(*flat, "DrawMode", "overlay");
+    track->addChild(flat);
+    demo.setTrack(track);
+    return demo.bytes();
+}
+
 Core::Ref<Core::Resource> typedResource(const std::string& className, const std::string& name,
                                         const std::string& text)
 {
@@ -253,6 +292,7 @@ int main(int argc, char** argv)
     save(root / "show", "programs.ppc", samplePrograms());
     save(root / "show", "break-up.ppc", sampleBreakUp(false));
     save(root / "show", "break-up-bad.ppc", sampleBreakUp(true));
+    save(root / "show", "generative.ppc", sampleGenerative());
     save(root / "show", "meshes.ppc", sampleMeshes());
     saveMeshes(root);
     int i = 0;

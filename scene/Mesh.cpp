@@ -118,24 +118,40 @@ void Mesh::buildEdges()
     edges.clear();
     faceAdjacency.clear();
     faceAdjacency.reserve(faces.size());
-    // First edge per unordered vertex pair. An edge (a, a) of a degenerate
-    // face also matches any pair holding a, so the lookup takes the first of
-    // the three keys, as a scan of the list in order would.
-    std::unordered_map<uint64_t, int32_t> firstEdge;
-    firstEdge.reserve(faces.size() * 2);
-    auto key = [](uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a); };
-    auto lookup = [&](uint64_t k) {
-        const auto it = firstEdge.find(k);
-        return it == firstEdge.end() ? -1 : it->second;
+    // The edges of each vertex pair are listed under the pair's lower vertex,
+    // in room counted beforehand: (higher vertex, edge), the first edge of
+    // each pair only. An edge (a, a) of a degenerate face also matches any
+    // pair holding a, so a lookup takes the first of the three lists' edges,
+    // as a scan of the edge list in order would.
+    size_t vertexCount = vertices.size();
+    for (const Face& face : faces)
+        for (uint32_t i : face.indices)
+            vertexCount = std::max<size_t>(vertexCount, size_t(i) + 1);
+    std::vector<uint32_t> start(vertexCount + 1, 0);
+    for (const Face& face : faces)
+        for (int k = 0; k < 3; ++k)
+            ++start[std::min(face.indices[k], face.indices[(k + 1) % 3]) + 1];
+    for (size_t v = 1; v <= vertexCount; ++v)
+        start[v] += start[v - 1];
+    std::vector<uint32_t> used(vertexCount, 0);
+    std::vector<std::pair<uint32_t, int32_t>> listed(start.back());
+    auto lookup = [&](uint32_t lo, uint32_t hi) {
+        const auto* first = listed.data() + start[lo];
+        for (const auto* it = first; it != first + used[lo]; ++it)
+            if (it->first == hi)
+                return it->second;
+        return -1;
     };
+    bool loops = false; // whether any edge (a, a) is listed yet
     auto find = [&](uint32_t a, uint32_t b) {
-        int32_t e = lookup(key(a, b));
-        if (a != b)
-            for (int32_t loop : {lookup(key(a, a)), lookup(key(b, b))})
+        int32_t e = lookup(std::min(a, b), std::max(a, b));
+        if (loops && a != b)
+            for (int32_t loop : {lookup(a, a), lookup(b, b)})
                 if (loop >= 0 && (e < 0 || loop < e))
                     e = loop;
         return e;
     };
+    edges.reserve(faces.size() * 3 / 2 + 1);
     for (size_t f = 0; f < faces.size(); ++f) {
         FaceAdjacency record;
         for (int k = 0; k < 3; ++k) {
@@ -145,7 +161,9 @@ void Mesh::buildEdges()
             if (e < 0) {
                 e = static_cast<int32_t>(edges.size());
                 edges.push_back({a, b, static_cast<int32_t>(f), -1});
-                firstEdge.emplace(key(a, b), e);
+                const uint32_t lo = std::min(a, b);
+                listed[start[lo] + used[lo]++] = {std::max(a, b), e};
+                loops = loops || a == b;
             } else {
                 edges[e].secondFace = static_cast<int32_t>(f);
             }

@@ -116,11 +116,6 @@ Core::Ref<Mesh> MeshLibrary::loadCMTF3D(const Core::Resource&)
     return nullptr;
 }
 
-Core::Ref<Mesh> MeshLibrary::loadLWO(const Core::Resource&)
-{
-    return nullptr;
-}
-
 // Magic, vertex records, faces with their material names, batches with
 // theirs; all counts and indices are checked against what the block holds.
 Core::Ref<Mesh> MeshLibrary::loadMSH(const Core::Resource& resource)

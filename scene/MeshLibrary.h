@@ -4,9 +4,11 @@
 // ".msh" format and LightWave objects.
 #include "core/Ref.h"
 #include "core/Resource.h"
+#include "scene/LWO.h"
 #include "scene/Mesh.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace SG {
@@ -41,5 +43,16 @@ private:
 
     std::vector<Core::Ref<Mesh>> meshes;
 };
+
+// The vertex made for each discontinuous entry during one conversion.
+using SplitVertices = std::unordered_map<const LWO::DiscVertexMapEntry*, uint32_t>;
+
+// Texture coordinates (u, 1 - v) of a polygon with a vertex map bound, set
+// on the vertices of its corners' points; a corner with a discontinuous
+// entry moves to the one vertex made for that entry (a copy of its point's
+// vertex with the entry's coordinate). A bound map without entries or with
+// fewer than two values per entry gives (0, 0).
+void assignLWOUVs(LWO::Layer& layer, const LWO::Polygon& polygon, std::vector<Vertex>& vertices,
+    SplitVertices& splits);
 
 } // namespace SG

@@ -1,14 +1,18 @@
 // The example demo rendered by the test harness at 1024 x 768: the frame
-// rate of its busiest second against a loop that draws as many textured
-// quads of the same sizes as that second's frames draw, with nothing else;
-// and the time from opening the window to the first frame of the show.
+// rate of its busiest second against a loop that draws as many full-screen
+// textured quads as that second's frames draw, and as many small ones of the
+// same total area as its squares, blocks, sprites, shards and brush stamps,
+// with nothing else; and the time from opening the window to the first frame
+// of the show.
 //   demo_frames <demo.ppz> [benchmark options]
 #include "effects/BitmapExplosionEffect.h"
-#include "effects/DrawMode.h"
+#include "effects/BlocksEffect.h"
+#include "effects/CreationQuadsEffect.h"
 #include "effects/ImageEffect.h"
 #include "effects/KnifeExplosionEffect.h"
 #include "effects/SplineBrushEffect.h"
 #include "effects/TextEffect.h"
+#include "effects/DrawMode.h"
 #include "render/TextureLibrary.h"
 #include "support/TempDir.h"
 #include "support/TrackHarness.h"
@@ -17,12 +21,12 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -34,58 +38,62 @@ std::string demo;
 std::unique_ptr<TestSupport::TrackHarness> harness;
 int busiestSecond = -1;
 
-// A number of quads of one size, in fractions of the screen's width and height.
-struct Quads {
-    int count;
-    float width, height;
+// The quads a frame draws: one full-screen quad per draw of each active image
+// and text effect (two for the two-draw modes), and per draw each live
+// square, each block, each sprite and each shard (outlines not counted),
+// with their total area in screens; a brush's stamps and its two full-screen
+// quads.
+struct FrameQuads {
+    int fullScreen = 0;
+    int small = 0;
+    double smallArea = 0.0;
 };
-std::vector<Quads> floorQuads;
+FrameQuads quadsPerFrame;
 
-// The quads a frame at the time draws: for each draw of an active effect
-// (two for the two-draw modes), one full-screen quad per image and text
-// effect, one per sprite of a bitmap explosion, the shards of a knife
-// explosion as squares of their mean area (outlines not counted); the
-// brush's stamps and its two full-screen quads.
-void quadsAt(const EFX::Node& node, float time, std::vector<Quads>& quads)
+void countQuads(const EFX::Node& node, float time, FrameQuads& quads)
 {
     const int draws = EFX::drawModeNeedsPasses(node.getDrawMode()) ? 2 : 1;
     if (dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node))
-        quads.push_back({draws, 1.0f, 1.0f});
+        quads.fullScreen += draws;
+    if (const auto* squares = dynamic_cast<const EFX::CreationQuadsEffect*>(&node)) {
+        for (const auto& q : squares->getQuads())
+            if (EFX::flightAt(q.start, q.end, q.birthTime, q.duration, time, 1.0f)) {
+                quads.small += draws;
+                quads.smallArea += draws * static_cast<double>(q.size) * q.size;
+            }
+    }
+    if (const auto* grid = dynamic_cast<const EFX::BlocksEffect*>(&node)) {
+        const auto blocks = static_cast<int>(grid->getBlocks().size());
+        quads.small += draws * blocks;
+        quads.smallArea += draws * blocks * 4.0 * grid->getHalfBlockSize().x * grid->getHalfBlockSize().y;
+    }
     if (const auto* burst = dynamic_cast<const EFX::BitmapExplosionEffect*>(&node)) {
-        const auto& particles = burst->getParticles();
-        if (!particles.empty())
-            quads.push_back({draws * static_cast<int>(particles.size()), 2.0f * particles[0].size,
-                2.0f * particles[0].size});
+        for (const auto& p : burst->getParticles()) {
+            quads.small += draws;
+            quads.smallArea += draws * 4.0 * p.size * p.size;
+        }
     }
     if (const auto* knife = dynamic_cast<const EFX::KnifeExplosionEffect*>(&node)) {
-        const auto pieces = static_cast<int>(knife->getPieces().size());
-        if (pieces > 0) {
-            const float side = std::sqrt(1.0f / static_cast<float>(pieces));
-            quads.push_back({draws * pieces, side, side});
-        }
+        // The shards tile the picture, which fills the screen.
+        quads.small += draws * static_cast<int>(knife->getPieces().size());
+        quads.smallArea += knife->getPieces().empty() ? 0.0 : draws;
     }
     if (dynamic_cast<const EFX::SplineBrushEffect*>(&node)) {
         Core::FloatValue segments;
         Core::FloatValue size;
         node.getValue("Segments", time, &segments);
         node.getValue("BrushSize", time, &size);
-        const auto stamps = EFX::SplineBrushEffect::stampTimes(node.getInterval().getStart(), time, segments.value);
-        quads.push_back({static_cast<int>(stamps.size()), size.value / 320.0f, size.value / 240.0f});
-        quads.push_back({2, 1.0f, 1.0f});
+        const auto stamps = static_cast<int>(
+            EFX::SplineBrushEffect::stampTimes(node.getInterval().getStart(), time, segments.value).size());
+        quads.small += stamps;
+        quads.smallArea += stamps * (size.value / 320.0) * (size.value / 240.0);
+        quads.fullScreen += 2;
     }
     for (const auto& child : node.getChildren()) {
         const auto* c = dynamic_cast<const EFX::Node*>(child.get());
         if (c && c->getInterval().contains(time))
-            quadsAt(*c, time, quads);
+            countQuads(*c, time, quads);
     }
-}
-
-int quadCount()
-{
-    int n = 0;
-    for (const Quads& q : floorQuads)
-        n += q.count;
-    return n;
 }
 
 void finishedFrame(float time)
@@ -112,7 +120,7 @@ TestSupport::TrackHarness& opened()
             busiestSecond = second;
         }
     }
-    quadsAt(*harness->getTrack(), static_cast<float>(busiestSecond) + 0.5f, floorQuads);
+    countQuads(*harness->getTrack(), static_cast<float>(busiestSecond) + 0.5f, quadsPerFrame);
     return *harness;
 }
 
@@ -133,11 +141,12 @@ void busiestSecondFrames(benchmark::State& state)
         finishedFrame(static_cast<float>(busiestSecond) + static_cast<float>(frame++ % kFramesPerSecond) / kFramesPerSecond);
     state.SetItemsProcessed(state.iterations());
     state.counters["second"] = busiestSecond;
-    state.counters["quads"] = quadCount();
+    state.counters["quads"] = quadsPerFrame.fullScreen;
+    state.counters["small"] = quadsPerFrame.small;
 }
 
-// The same quads with one of the demo's textures, blended, and nothing
-// else; the smaller ones spread over the screen.
+// The same number of full-screen quads with one of the demo's textures,
+// blended, then the small quads side by side, and nothing else.
 void texturedQuads(benchmark::State& state)
 {
     TestSupport::TrackHarness& h = opened();
@@ -153,32 +162,38 @@ void texturedQuads(benchmark::State& state)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     h.bindTexture(0, texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    const auto quad = [](float x, float y, float side) {
+        glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(x, y);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(x + side, y);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(x + side, y + side);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(x, y + side);
+    };
+    const FrameQuads& quads = quadsPerFrame;
+    const float side = quads.small > 0 ? static_cast<float>(std::sqrt(quads.smallArea / quads.small)) : 1.0f;
+    const int perRow = std::max(1, static_cast<int>(1.0f / side));
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        for (const Quads& q : floorQuads) {
+        for (int i = 0; i < quads.fullScreen; ++i) {
             glBegin(GL_QUADS);
-            glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
-            for (int i = 0; i < q.count; ++i) {
-                // Golden-ratio steps place the quads all over the screen.
-                const float x = std::fmod(static_cast<float>(i) * 0.618034f, 1.0f) * (1.0f - q.width);
-                const float y = std::fmod(static_cast<float>(i) * 0.381966f, 1.0f) * (1.0f - q.height);
-                glTexCoord2f(0.0f, 0.0f);
-                glVertex2f(x, y);
-                glTexCoord2f(1.0f, 0.0f);
-                glVertex2f(x + q.width, y);
-                glTexCoord2f(1.0f, 1.0f);
-                glVertex2f(x + q.width, y + q.height);
-                glTexCoord2f(0.0f, 1.0f);
-                glVertex2f(x, y + q.height);
-            }
+            quad(0.0f, 0.0f, 1.0f);
             glEnd();
         }
+        glBegin(GL_QUADS);
+        for (int i = 0; i < quads.small; ++i)
+            quad(static_cast<float>(i % perRow) * side, static_cast<float>(i / perRow % perRow) * side, side);
+        glEnd();
         glFinish();
     }
     h.unbindTexture(0, texture);
     glDisable(GL_BLEND);
     state.SetItemsProcessed(state.iterations());
-    state.counters["quads"] = quadCount();
+    state.counters["quads"] = quads.fullScreen;
+    state.counters["small"] = quads.small;
 }
 
 } // namespace

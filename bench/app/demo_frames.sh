@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Frames per second of the example demo's busiest second at 1024 x 768 on
-# Mesa's llvmpipe, against as many textured quads of the same sizes with nothing
-# else (the ratio is the runtime's overhead), and the time from opening the
+# Mesa's llvmpipe, against as many textured quads with nothing else (the
+# ratio is the runtime's overhead), and the time from opening the
 # window to the first frame of the show. Under a virtual X screen when no
 # display is set.
 # Usage: bench/app/demo_frames.sh [build-dir]
@@ -26,8 +26,8 @@ start = runs["StartToFirstFrame/iterations:5"]["real_time"]
 demo = runs["BusiestSecondFrames/min_time:3.000"]
 quads = runs["TexturedQuads/min_time:3.000"]
 print(f"start to first frame: {start:.0f} ms")
-print(f"busiest second ({int(demo['second'])} s, {int(demo['quads'])} quads a frame): "
-      f"{1000/demo['real_time']:.1f} frames/s ({demo['real_time']:.2f} ms)")
-print(f"same textured quads: {1000/quads['real_time']:.1f} frames/s ({quads['real_time']:.2f} ms)")
+print(f"busiest second ({int(demo['second'])} s, {int(demo['quads'])} full-screen and {int(demo['small'])} small "
+      f"quads a frame): {1000/demo['real_time']:.1f} frames/s ({demo['real_time']:.2f} ms)")
+print(f"same number of textured quads: {1000/quads['real_time']:.1f} frames/s ({quads['real_time']:.2f} ms)")
 print(f"overhead ratio: {demo['real_time']/quads['real_time']:.2f}")
 PY

@@ -4,6 +4,7 @@
 // a show that still ends by itself, never in a crash or a hang.
 #include "core/ObjectIO.h"
 #include "effects/Sequence.h"
+#include "scene/MeshResource.h"
 #include "support/ByteWriter.h"
 #include "support/ChildProcess.h"
 #include "support/DemoArchive.h"
@@ -63,6 +64,14 @@ std::string trackResourceBytes(const std::string& afterBlock)
     return TestSupport::ByteWriter().str("TrackResource").u32(0).str("track.efx").u32(0).raw(afterBlock).data();
 }
 
+Core::Ref<Core::Resource> meshResource(const std::string& name, const std::string& bytes)
+{
+    Core::Ref<Core::Resource> resource(new SG::MeshResource);
+    resource->setName(name);
+    resource->setData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return resource;
+}
+
 // An archive of one resource written as raw object bytes.
 std::string rawArchive(const std::string& objects, uint32_t count)
 {
@@ -89,6 +98,7 @@ TestSupport::PrivateDisplay* BadArchiveTest::display = nullptr;
 TEST_F(BadArchiveTest, FailuresEndWithTheirMessageAndCodeOne)
 {
     const std::string good = archiveOf({trackResourceOf(trackOf(0.0f, 0.5f))});
+    const std::string mesh = archiveOf({meshResource("ship.msh", "MESH version 1.0" + std::string(40, '\0'))});
     const std::string sequenceRoot = TestSupport::ByteWriter()
                                          .raw("EFX ")
                                          .u8(16)
@@ -114,6 +124,10 @@ TEST_F(BadArchiveTest, FailuresEndWithTheirMessageAndCodeOne)
             "unable to read class Core::Resource but found class Core::Streamable *"},
         {"track of another version", {{"demo.ppc", rawArchive(trackResourceBytes(TestSupport::ByteWriter().raw("EFX ").u8(17).u8(0).data()), 1)}},
             "unsupported effect resource version"},
+        {"mesh of an unsupported type",
+            {{"demo.ppc", archiveOf({meshResource("ship.obj", "MESH version 1.0"), trackResourceOf(trackOf(0.0f, 0.5f))})}},
+            "unsupported mesh type: ship.obj"},
+        {"truncated mesh resource", {{"demo.ppc", mesh.substr(0, mesh.size() - 20)}}, "unexpected end of stream"},
         {"track whose root is a sequence", {{"demo.ppc", rawArchive(trackResourceBytes(sequenceRoot), 1)}},
             "unable to read class EFX::Track but found class Core::Streamable *"},
     };
@@ -137,6 +151,11 @@ TEST_F(BadArchiveTest, IncompleteArchivesStillEndByThemselves)
         {"track.efx of another class", {{"demo.ppc", archiveOf({plainResource("track.efx", "EFX \x10")})}}, 0.0},
         {"empty archive", {{"demo.ppc", archiveOf({})}}, 0.0},
         {"no music, no font", {{"demo.ppc", archiveOf({trackResourceOf(trackOf(0.0f, 1.5f))})}}, 1.5},
+        {"mesh of garbage",
+            {{"demo.ppc", archiveOf({meshResource("junk.lwo", "FORM garbage, not an object"),
+                              meshResource("junk.msh", "MESH version 1.0 and then garbage"),
+                              trackResourceOf(trackOf(0.0f, 1.5f))})}},
+            1.5},
         {"music that does not decode",
             {{"demo.ppc", archiveOf({plainResource("song.ogg", "OggS but nothing more"),
                               trackResourceOf(trackOf(0.0f, 1.5f))})}},

@@ -1,6 +1,8 @@
 // The example demo played by the real program from start to end.
+#include "scene/MeshLibrary.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/TrackHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +22,33 @@ TEST(ExampleDemo, PlaysToItsEndAndExitsWithZero)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    // The track is twenty seconds long; loading and the first frames add a little.
-    EXPECT_GE(seconds, 20.0);
-    EXPECT_LT(seconds, 40.0);
+    // The track is twenty-four seconds long; loading and the first frames add a little.
+    EXPECT_GE(seconds, 24.0);
+    EXPECT_LT(seconds, 42.0);
+}
+
+// Its meshes load into the mesh library: the torus of the own format and
+// the globe whose surface a projection maps.
+TEST(ExampleDemo, CarriesItsMeshes)
+{
+    TestSupport::TrackHarness harness(TestSupport::TempDir::readFile(EXAMPLE_DEMO), 640, 480, "demo.ppz");
+    const auto torus = SG::MeshLibrary::instance().find("torus.msh");
+    const auto globe = SG::MeshLibrary::instance().find("globe.lwo");
+    ASSERT_TRUE(torus);
+    ASSERT_TRUE(globe);
+    EXPECT_EQ(torus->getFlags(), 0x0B);
+    EXPECT_EQ(globe->getFlags(), 0x0B);
+    EXPECT_EQ(torus->getFaces().size(), 48u * 24 * 2);
+    EXPECT_EQ(globe->getFaces().size(), 48u * 24 * 2 - 2 * 48);
+    // Spherical coordinates: from 0 at one pole to 1 at the other.
+    float lowest = 1, highest = 0;
+    for (const SG::Vertex& v : globe->getVertices()) {
+        lowest = std::min(lowest, v.texCoord.y);
+        highest = std::max(highest, v.texCoord.y);
+    }
+    EXPECT_NEAR(lowest, 0.0f, 1e-6f);
+    EXPECT_NEAR(highest, 1.0f, 1e-6f);
+    EXPECT_EQ(globe->getBatches().at(0).getShader()->getName(), "sky");
 }
 
 } // namespace

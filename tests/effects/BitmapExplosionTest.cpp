@@ -169,9 +169,10 @@ TEST_F(BitmapExplosionTest, APictureAboveTheLimitEndsPrepare)
             prepared("above.png");
             ADD_FAILURE() << "no error for " << w << " x " << h;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()),
-                "EFX::BitmapExplosionEffect \"boom\": the pixel count of Texture \"above.png\" is " +
-                    std::to_string(int64_t{w} * h) + ", above the limit of 1048576");
+            EXPECT_EQ(std::string(e.what()), "EFX::BitmapExplosionEffect \"boom\": Texture \"above.png\" (" +
+                                                 std::to_string(w) + " x " + std::to_string(h) + ") gives " +
+                                                 std::to_string(int64_t{w} * h) +
+                                                 " particles, more than the limit of 1048576");
         }
         Rend::TextureLibrary::destroy();
     }

@@ -358,8 +358,9 @@ TEST_F(KnifeExplosionTest, KnivesOutsideTheirRange)
             prepared(knives, 1);
             ADD_FAILURE() << knives;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "EFX::KnifeExplosionEffect \"cut\": Knives is " + std::to_string(knives) +
-                                                 ", above the limit of 256");
+            const std::string n = std::to_string(knives);
+            EXPECT_EQ(std::string(e.what()),
+                "EFX::KnifeExplosionEffect \"cut\": Knives " + n + " gives " + n + " cuts, more than the limit of 256");
         }
     }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using Core::Ref;
@@ -62,6 +64,13 @@ TEST_F(MeshLibraryTest, FindIsExactAndAddKeepsOneEntryPerMesh)
 TEST_F(MeshLibraryTest, TheNamePicksTheLoader)
 {
     const std::string msh = Example::mshFile(twoFaces());
+    const std::string lwo = Example::LwoWriter().layer(0).points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}).polygons({{0, 1, 2}}).bytes();
+    auto object = library.load(*meshResource("ship.lwo", lwo));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->getFaces().size(), 1u);
+    EXPECT_FALSE(library.load(*meshResource("ship.lwo", msh)));
+    EXPECT_FALSE(library.load(*meshResource("ship.msh", lwo)));
+    library.clear();
     auto loaded = library.load(*meshResource("ship.msh", msh));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->getName(), "ship.msh");
@@ -182,6 +191,83 @@ TEST_F(MeshLibraryTest, AnEmptyFileGivesAnEmptyMeshThatIsAdded)
     EXPECT_EQ(mesh->getVertexCount(), 0u);
     EXPECT_EQ(mesh->getBounds().getRadius(), 1.0f);
     EXPECT_EQ(library.find("empty.msh"), mesh);
+}
+
+// A quad and a triangle of surface "skin" mapped by "uv" (point 4 missing
+// from it), the quad's corner at point 2 with a discontinuous entry, and a
+// two-point polygon without surface.
+std::string mappedObject(uint16_t dimension, bool withEntries)
+{
+    using Entry = Example::LwoWriter::MapEntry;
+    std::vector<Entry> map = {{0, {0, 0.25f}}, {1, {1, 0.25f}}, {2, {1, 1}}, {3, {0, 1}}};
+    if (dimension == 1)
+        for (Entry& entry : map)
+            entry.values.resize(1);
+    Example::LwoWriter lwo;
+    lwo.tags({"skin"}).layer(0).points({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {3, 0.5f, 0}});
+    lwo.polygons({{0, 1, 2, 3}, {1, 4, 2}, {0, 4}}).polygonTags("SURF", {{0, 0}, {1, 0}});
+    lwo.vertexMap("TXUV", dimension, "uv", withEntries ? map : std::vector<Entry>{});
+    lwo.discontinuousMap("TXUV", 2, "uv", {{2, 0, {0.5f, 0.5f}}});
+    return lwo.surface("skin", Example::imageBlock(5, 0, {}, {1, 1, 1}, "uv")).bytes();
+}
+
+TEST_F(MeshLibraryTest, LightWaveObjectsAsMeshes)
+{
+    auto mesh = library.load(*meshResource("skin.lwo", mappedObject(2, true)));
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->getFlags(), 11);
+    const std::vector<std::pair<float, float>> coordinates = {
+        {0, 0.75f}, {1, 0.75f}, {1, 0}, {0, 0}, {0, 0.75f}, {0.5f, 0.5f}};
+    ASSERT_EQ(mesh->getVertexCount(), coordinates.size());
+    for (uint32_t i = 0; i < coordinates.size(); ++i) {
+        const SG::Vertex& v = mesh->getVertex(i);
+        EXPECT_EQ(std::make_pair(v.texCoord.x, v.texCoord.y), coordinates[i]) << i;
+        EXPECT_EQ(v.normal.z, 1.0f) << i;
+    }
+    EXPECT_EQ(mesh->getVertex(5).position.x, 2.0f); // a copy of point 2
+    // The quad's two triangles share the one vertex made for the entry; the
+    // two-point polygon makes no face.
+    std::vector<std::array<uint32_t, 3>> faces;
+    for (const SG::Face& face : mesh->getFaces())
+        faces.push_back({face.indices[0], face.indices[1], face.indices[2]});
+    EXPECT_EQ(faces, (std::vector<std::array<uint32_t, 3>>{{0, 1, 5}, {0, 5, 3}, {1, 4, 2}}));
+    EXPECT_EQ(mesh->getFaces()[2].plane.c, 1.0f);
+    const auto skin = Rend::ShaderLibrary::instance().find("skin");
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(mesh->getFaces()[0].material, skin);
+    EXPECT_TRUE(Rend::ShaderLibrary::instance().find("")); // for the polygon without surface
+    ASSERT_EQ(mesh->getBatches().size(), 1u);
+    EXPECT_EQ(mesh->getBatches()[0].getCount(), 9u);
+    EXPECT_FLOAT_EQ(mesh->getBounds().getCenter().x, 1.5f);
+
+    // A bound map with no entries, or with one value per entry, gives (0, 0).
+    for (const auto& [dimension, entries] : {std::pair{uint16_t(2), false}, std::pair{uint16_t(1), true}}) {
+        library.clear();
+        auto flat = library.load(*meshResource("flat.lwo", mappedObject(dimension, entries)));
+        ASSERT_TRUE(flat);
+        EXPECT_EQ(flat->getFlags(), 11);
+        EXPECT_EQ(flat->getVertex(0).texCoord.x, 0.0f);
+        EXPECT_EQ(flat->getVertex(0).texCoord.y, 0.0f);
+        EXPECT_EQ(flat->getVertex(5).texCoord.y, 0.5f); // the entry's own coordinate
+    }
+}
+
+TEST_F(MeshLibraryTest, LightWaveObjectWithoutMapsAndWithoutFaces)
+{
+    const std::string plain = Example::LwoWriter().layer(0).points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}).polygons({{0, 1, 2, 3}}).bytes();
+    auto mesh = library.load(*meshResource("plain.lwo", plain));
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->getFlags(), 9);
+    EXPECT_EQ(mesh->getFaces().size(), 2u);
+    EXPECT_EQ(mesh->getVertex(2).texCoord.x, 0.0f);
+    ASSERT_EQ(mesh->getBatches().size(), 1u);
+    EXPECT_EQ(mesh->getBatches()[0].getShader()->getName(), "");
+
+    auto empty = library.load(*meshResource("points.lwo", Example::LwoWriter().layer(0).points({{1, 2, 3}}).bytes()));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->getFaces().empty());
+    EXPECT_TRUE(empty->getBatches().empty());
+    EXPECT_EQ(empty->getBounds().getRadius(), 0.0f);
 }
 
 } // namespace

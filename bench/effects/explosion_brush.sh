@@ -4,13 +4,13 @@
 # the same quads in the same run (the explosion's loop over one set of
 # sprites and over two); and the knife explosion's prepare at 64 and 256
 # knives. Under a virtual X screen when no display is set.
-# Usage: bench/effects/effect_frames.sh [build-dir]
+# Usage: bench/effects/explosion_brush.sh [build-dir]
 set -euo pipefail
 build="${1:-build}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-run=("$build/bench/effects/effect_frames" --benchmark_format=json --benchmark_out="$work/out.json"
+run=("$build/bench/effects/explosion_brush_bench" --benchmark_format=json --benchmark_out="$work/out.json"
      --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "${run[@]}" >/dev/null

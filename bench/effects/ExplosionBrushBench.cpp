@@ -2,7 +2,7 @@
 // into its stroke, drawn by the test harness at 1024 x 768, each against a
 // plain loop in the same run that draws the same quads with nothing else;
 // and the knife explosion's prepare.
-//   effect_frames [benchmark options]
+//   explosion_brush_bench [benchmark options]
 #include "core/Variable.h"
 #include "effects/BitmapExplosionEffect.h"
 #include "effects/KnifeExplosionEffect.h"

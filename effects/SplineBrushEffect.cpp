@@ -2,8 +2,8 @@
 
 #include "core/FloatVariable.h"
 #include "core/VectorVariable.h"
-#include "effects/Frame2D.h"
 #include "effects/EffectValues.h"
+#include "effects/Frame2D.h"
 #include "render/Renderer.h"
 
 #include <GL/glew.h>

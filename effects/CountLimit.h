@@ -1,7 +1,7 @@
 #pragma once
 // Counts taken from data that size memory are bounded: above the limit,
 // preparing the node ends with an error instead of an allocation without
-// bound.
+// bound. Counts that only set the work of a frame are clamped to theirs.
 #include "core/Node.h"
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 namespace EFX {
 
 inline constexpr int64_t kItemLimit = int64_t(1) << 20;
+inline constexpr int64_t kJointLimit = 4096;
+inline constexpr int32_t kSolverIterationLimit = 256;
 
 // Throws std::runtime_error naming the class, the node, the variable and its
 // value when `count` is above the limit (an infinite count included). The

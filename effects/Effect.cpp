@@ -28,6 +28,7 @@ Effect::Effect()
 void Effect::prepareDrawMode()
 {
     Core::IntegerValue mode;
+    mode.value = 1; // "src over", the default, when the variable is of another kind
     getValue("DrawMode", 0.0f, &mode);
     setDrawMode(mode.value);
 }

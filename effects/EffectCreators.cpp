@@ -18,10 +18,12 @@
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
 #include "effects/SplineBrushEffect.h"
+#include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TonemappingEffect.h"
 #include "effects/Track.h"
 #include "effects/TrackResource.h"
+#include "effects/TunnelEffect.h"
 
 namespace EFX {
 
@@ -40,7 +42,9 @@ void registerCreators()
     registry.registerClass<BitmapExplosionEffect>("BitmapExplosionEffect");
     registry.registerClass<KnifeExplosionEffect>("KnifeExplosionEffect");
     registry.registerClass<SplineBrushEffect>("SplineBrushEffect");
+    registry.registerClass<TunnelEffect>("TunnelEffect");
     registry.registerClass<TrackResource>("TrackResource");
+    registry.registerClass<TentacleEffect>("TentacleEffect");
     registry.registerClass<DisplacementEffect>("DisplacementEffect");
     registry.registerClass<TonemappingEffect>("TonemappingEffect");
     registry.registerClass<PixelateEffect>("PixelateEffect");

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace EFX {
 
@@ -23,13 +24,20 @@ inline void notifyOnDrawMode(Node& effect)
     effect.find("DrawMode")->setFlag3(0);
 }
 
-// A string variable that names a resource, empty by default: first flag
-// byte 1 and notify on, so that a new name is resolved at once.
+// A variable that shapes what prepare builds: first flag byte 1 and notify
+// on, so that a new value prepares the effect again at once.
+inline void shapesPreparation(Core::Variable& variable)
+{
+    variable.setFlag1(1);
+    variable.setNotify(1);
+}
+
+// A string variable that names a resource, empty by default, resolved again
+// when it changes.
 inline void addNameVariable(Node& effect, const std::string& key, const std::string& description)
 {
     Core::Ref<Core::StringVariable> name(new Core::StringVariable);
-    name->setFlag1(1);
-    name->setNotify(1);
+    shapesPreparation(*name);
     effect.addVariable(key, name, description);
 }
 
@@ -72,6 +80,16 @@ inline Core::Vector4Value preset(const Math::Vector4& v)
     out.z = v.z;
     out.w = v.w;
     return out;
+}
+
+// The variable under the key at the time, read into a value preset with
+// `fallback`: a FloatValue, IntegerValue, Vector2Value or Vector4Value.
+template <class T>
+auto valueAt(const Node& effect, std::string_view key, float time, const T& fallback)
+{
+    auto value = preset(fallback);
+    effect.getValue(key, time, &value);
+    return value;
 }
 
 } // namespace EFX

@@ -1,6 +1,6 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
 // font, a piece of music, two meshes (a torus in the own format and a
-// LightWave globe mapped by a spherical projection), and a twenty-four-second
+// LightWave globe mapped by a spherical projection), and a twenty-eight-second
 // track that shows every effect built so far, as a gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "DemoBuilder.h"
@@ -16,7 +16,9 @@
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
 #include "effects/SplineBrushEffect.h"
+#include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
+#include "effects/TunnelEffect.h"
 
 #include <cstdio>
 #include <fstream>
@@ -30,7 +32,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 24.0f; // seconds, as long as the music
+const float kLength = 28.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -129,6 +131,44 @@ Ref<EFX::Sequence> generative(float start)
     return section;
 }
 
+// Over four seconds from `start`: a flight through a rippling tunnel that
+// opens on the sky, and a tentacle reaching for a glowing target that circles
+// the screen.
+Ref<EFX::Sequence> flight(float start)
+{
+    const float end = start + 4.0f;
+    auto section = sequence("tunnel and tentacle", start, end);
+    auto tube = timed<EFX::TunnelEffect>(start, end);
+    setString(*tube, "Texture", "tiles.png");
+    animate<Core::FloatVariable>(*tube, "Param 6", "0 - time * 0.6"); // the walls stream past
+    animate<Core::Vector2Variable>(*tube, "Position", "sin(time * 1.5) * 3", 0);
+    animate<Core::Vector2Variable>(*tube, "Position", "cos(time * 1.1) * 2", 1);
+    animate<Core::FloatVariable>(*tube, "Rotation", "sin(time) * 10");
+    section->addChild(tube);
+
+    const char* targetX = "sin(time * 1.3) * 220";
+    const char* targetY = "cos(time * 0.9) * 150";
+    auto target = image("ring.png", start, end, 60, "additive");
+    animate<Core::Vector2Variable>(*target, "Position", targetX, 0);
+    animate<Core::Vector2Variable>(*target, "Position", targetY, 1);
+    section->addChild(target);
+    auto arm = timed<EFX::TentacleEffect>(start, end);
+    setString(*arm, "Texture", "ring.png");
+    setInteger(*arm, "Num. Joints", 24);
+    setFloat(*arm, "Length", 360.0f);
+    setFloat(*arm, "Start Size", 40.0f);
+    setFloat(*arm, "End Size", 8.0f);
+    setFloat(*arm, "Max. Change", 0.01f);
+    setVector2(*arm, "Position", 320.0f, 470.0f);
+    setFloat(*arm, "Direction", 1.5707964f); // up the screen
+    animate<Core::Vector2Variable>(*arm, "Effector", targetX, 0);
+    animate<Core::Vector2Variable>(*arm, "Effector", targetY, 1);
+    setChoice(*arm, "DrawMode", "additive");
+    section->addChild(arm);
+    section->addChild(text("tunnel and tentacle", start, end, 40.0f, 1.0f));
+    return section;
+}
+
 // Over eight seconds from `start`: a board of tiles bursting into sprites; a
 // larger board cut by knives and thrown apart; a brush stroke along a
 // looping path that uncovers the tiles under the sky.
@@ -179,7 +219,8 @@ Ref<EFX::Sequence> breakUp(float start)
 // A sky behind everything; then a turning ring under the title; a spinning
 // board drawn into a render target and shown turning the other way; the
 // frame copied into a texture and drawn back in four draw modes; the
-// generative effects; last, the pictures broken up.
+// generative effects; the tunnel and the tentacle; last, the pictures broken
+// up.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -234,7 +275,8 @@ Ref<EFX::Track> show()
     copies->addChild(text("copies and draw modes", 8.0f, 12.0f, 240.0f, 1.0f));
     track->addChild(copies);
     track->addChild(generative(12.0f));
-    track->addChild(breakUp(16.0f));
+    track->addChild(flight(16.0f));
+    track->addChild(breakUp(20.0f));
     return track;
 }
 

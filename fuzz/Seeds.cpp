@@ -17,7 +17,9 @@
 #include "effects/KnifeExplosionEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/SplineBrushEffect.h"
+#include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
+#include "effects/TunnelEffect.h"
 #include "fuzz/Entries.h"
 
 #include <zlib.h>
@@ -174,6 +176,53 @@ std::string sampleBreakUp(bool bad)
     return demo.bytes();
 }
 
+// A tunnel and two tentacles active at the track's start on a small
+// texture, with odd values; the second tentacle starts earlier, so the first
+// frame solves its chain without laying it out again.
+std::string sampleTunnelAndTentacle()
+{
+    using namespace Example;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    DemoBuilder demo;
+    demo.addPicture("tiles.png", tiles(8, 2));
+
+    auto track = timed<EFX::Track>(0.0f, 1.0f);
+    auto tube = timed<EFX::TunnelEffect>(0.0f, 1.0f);
+    setString(*tube, "Texture", "tiles.png");
+    setInteger(*tube, "Rows", 5);
+    setInteger(*tube, "Cols", 7);
+    setFloat(*tube, "Length", -20.0f);
+    setFloat(*tube, "Speed", inf);
+    setFloat(*tube, "Frequency X", nan);
+    setChoice(*tube, "DrawMode", "screen");
+    track->addChild(tube);
+    auto still = timed<EFX::TunnelEffect>(0.0f, 1.0f);
+    setString(*still, "Texture", "tiles.png");
+    setInteger(*still, "Rows", 8);
+    setInteger(*still, "Cols", 8);
+    setChoice(*still, "DrawMode", "additive");
+    track->addChild(still);
+
+    auto laid = timed<EFX::TentacleEffect>(0.0f, 1.0f);
+    setString(*laid, "Texture", "tiles.png");
+    setInteger(*laid, "Num. Joints", 12);
+    setVector2(*laid, "Effector", nan, 40.0f);
+    setFloat(*laid, "Max. Change", inf);
+    setFloat(*laid, "Min. Angle", 0.5f);
+    setFloat(*laid, "Max. Angle", -0.5f);
+    track->addChild(laid);
+    auto solving = timed<EFX::TentacleEffect>(-1.0f, 1.0f);
+    setString(*solving, "Texture", "tiles.png");
+    setInteger(*solving, "Num. Joints", 5);
+    setInteger(*solving, "Num. Iterations", 300);
+    setVector2(*solving, "Effector", 10.0f, 10.0f);
+    setChoice(*solving, "DrawMode", "overlay");
+    track->addChild(solving);
+    demo.setTrack(track);
+    return demo.bytes();
+}
+
 // The generative effects active at the track's start, with values at their
 // edges: line widths of 0, a huge randomness, a duration below the floor, a
 // NaN angle and a grid with a negative row count.
@@ -292,6 +341,7 @@ int main(int argc, char** argv)
     save(root / "show", "programs.ppc", samplePrograms());
     save(root / "show", "break-up.ppc", sampleBreakUp(false));
     save(root / "show", "break-up-bad.ppc", sampleBreakUp(true));
+    save(root / "show", "tunnel-tentacle.ppc", sampleTunnelAndTentacle());
     save(root / "show", "generative.ppc", sampleGenerative());
     save(root / "show", "meshes.ppc", sampleMeshes());
     saveMeshes(root);

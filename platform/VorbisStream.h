@@ -1,16 +1,20 @@
 #pragma once
-#include "platform/MemoryReader.h"
 #include "platform/MusicStream.h"
+#include "platform/OggChain.h"
 
-#include <vorbis/vorbisfile.h>
+#include <ogg/ogg.h>
+
+#include <vector>
 
 namespace Platform {
 
-// Ogg Vorbis through libvorbisfile, reading the bytes through its callbacks.
-// A chained stream ends where a link changes the channel count.
+// Ogg Vorbis: the pages come from the checked page index of the bytes and go
+// to libogg and libvorbis one by one, so the libraries only ever see whole,
+// consistent pages. Links of a chain play one after another; the stream ends
+// at a link that is no Vorbis or changes the channel count.
 class VorbisStream : public MusicStream {
 public:
-    // Null when the bytes are no Ogg Vorbis stream.
+    // Null when the bytes break the Ogg format or hold no Vorbis stream.
     static std::unique_ptr<MusicStream> open(const uint8_t* data, size_t size);
     ~VorbisStream() override;
 
@@ -18,11 +22,29 @@ public:
     bool seek(int64_t frame) override;
 
 private:
-    VorbisStream(const uint8_t* data, size_t size);
+    struct Link {
+        OggChain::Link pages;
+        // The granule position of the link's first frame, the stream frame
+        // it plays as, and how many frames it has.
+        int64_t granuleStart = 0;
+        int64_t frameStart = 0;
+        int64_t frames = 0;
+    };
+    struct Decoder;
 
-    MemoryReader reader;
-    OggVorbis_File file{};
-    bool opened = false;
+    explicit VorbisStream(OggChain chain);
+    bool measureLinks();
+    bool startLink(size_t index);
+    bool restartAt(size_t page);
+    bool nextPacket(ogg_packet& packet);
+    bool decodeNext();
+
+    OggChain chain;
+    std::vector<Link> links; // the playable ones
+    std::unique_ptr<Decoder> decoder; // null once the stream has ended
+    size_t link = 0;
+    size_t nextPage = 0;
+    int64_t skip = 0; // frames still to drop after a seek
 };
 
 } // namespace Platform

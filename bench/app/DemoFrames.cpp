@@ -1,9 +1,10 @@
 // The example demo rendered by the test harness at 1024 x 768: the frame
 // rate of its busiest second against a loop that draws as many full-screen
-// textured quads as that second's frames draw, and as many small ones of the
+// textured quads as that second's frames draw, as many small ones of the
 // same total area as its squares, blocks, sprites, shards and brush stamps,
-// with nothing else; and the time from opening the window to the first frame
-// of the show.
+// and the tunnels' arrays and the tentacles' joints as they stand, with
+// nothing else; and the time from opening the window to the first frame of
+// the show.
 //   demo_frames <demo.ppz> [benchmark options]
 #include "effects/BitmapExplosionEffect.h"
 #include "effects/BlocksEffect.h"
@@ -11,7 +12,9 @@
 #include "effects/ImageEffect.h"
 #include "effects/KnifeExplosionEffect.h"
 #include "effects/SplineBrushEffect.h"
+#include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
+#include "effects/TunnelEffect.h"
 #include "effects/DrawMode.h"
 #include "render/TextureLibrary.h"
 #include "support/TempDir.h"
@@ -27,6 +30,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,8 @@ struct FrameQuads {
     int fullScreen = 0;
     int small = 0;
     double smallArea = 0.0;
+    std::vector<const EFX::TunnelEffect*> tunnels;         // one draw in every mode
+    std::vector<const EFX::TentacleEffect*> tentacleDraws; // one entry per draw
 };
 FrameQuads quadsPerFrame;
 
@@ -62,6 +68,10 @@ void countQuads(const EFX::Node& node, float time, FrameQuads& quads)
                 quads.smallArea += draws * static_cast<double>(q.size) * q.size;
             }
     }
+    if (const auto* tunnel = dynamic_cast<const EFX::TunnelEffect*>(&node))
+        quads.tunnels.push_back(tunnel);
+    if (const auto* tentacle = dynamic_cast<const EFX::TentacleEffect*>(&node))
+        quads.tentacleDraws.insert(quads.tentacleDraws.end(), draws, tentacle);
     if (const auto* grid = dynamic_cast<const EFX::BlocksEffect*>(&node)) {
         const auto blocks = static_cast<int>(grid->getBlocks().size());
         quads.small += draws * blocks;
@@ -146,17 +156,13 @@ void busiestSecondFrames(benchmark::State& state)
 }
 
 // The same number of full-screen quads with one of the demo's textures,
-// blended, then the small quads side by side, and nothing else.
+// blended, then the small quads side by side, the tunnels and the
+// tentacles, and nothing else.
 void texturedQuads(benchmark::State& state)
 {
     TestSupport::TrackHarness& h = opened();
     auto texture = Rend::TextureLibrary::instance().find("sky.png");
     glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -176,8 +182,16 @@ void texturedQuads(benchmark::State& state)
     const FrameQuads& quads = quadsPerFrame;
     const float side = quads.small > 0 ? static_cast<float>(std::sqrt(quads.smallArea / quads.small)) : 1.0f;
     const int perRow = std::max(1, static_cast<int>(1.0f / side));
+    const auto ortho = [](double width, double height, bool yDown) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, width, yDown ? height : 0.0, yDown ? 0.0 : height, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    };
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ortho(1.0, 1.0, false);
         for (int i = 0; i < quads.fullScreen; ++i) {
             glBegin(GL_QUADS);
             quad(0.0f, 0.0f, 1.0f);
@@ -187,6 +201,17 @@ void texturedQuads(benchmark::State& state)
         for (int i = 0; i < quads.small; ++i)
             quad(static_cast<float>(i % perRow) * side, static_cast<float>(i / perRow % perRow) * side, side);
         glEnd();
+        // The tunnels with the depth test they draw with.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        for (const EFX::TunnelEffect* tunnel : quads.tunnels) {
+            EFX::TunnelEffect::loadView(100.0f, {}, 0.0f, 0.0f);
+            tunnel->drawArrays();
+        }
+        glDisable(GL_DEPTH_TEST);
+        ortho(640.0, 480.0, true);
+        for (const EFX::TentacleEffect* tentacle : quads.tentacleDraws)
+            tentacle->drawJoints();
         glFinish();
     }
     h.unbindTexture(0, texture);

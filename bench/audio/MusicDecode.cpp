@@ -2,8 +2,11 @@
 // music stream, as playback does, and throws the samples away.
 // music_decode start <file>: prints how long the music module takes to load
 // the file and start playing, and how long decoding all of it takes.
+// music_decode check <file>: prints the median time of the page check over an
+// Ogg file next to that of decoding all of it, and their ratio.
 #include "audio/Music.h"
 #include "platform/MusicStream.h"
+#include "platform/OggChain.h"
 
 #include <chrono>
 #include <cstdio>
@@ -66,6 +69,34 @@ int start(const char* path)
     return frames > 0 ? 0 : 1;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int check(const char* path)
+{
+    const auto resource = readResource(path);
+    std::vector<double> checks;
+    std::vector<double> decodes;
+    for (int i = 0; i < 21; ++i) {
+        const auto begin = Clock::now();
+        if (!Platform::readOggChain(resource->getData(), resource->getDataSize()))
+            return 1;
+        checks.push_back(millisecondsSince(begin));
+    }
+    for (int i = 0; i < 5; ++i) {
+        const auto begin = Clock::now();
+        if (decodeAll(resource) <= 0)
+            return 1;
+        decodes.push_back(millisecondsSince(begin));
+    }
+    std::printf("%s: page check %.2f ms, whole decode %.1f ms: %.2f %%\n", path, median(checks), median(decodes),
+                100.0 * median(checks) / median(decodes));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,6 +105,8 @@ int main(int argc, char** argv)
         return decodeAll(readResource(argv[1])) > 0 ? 0 : 1;
     if (argc == 3 && std::strcmp(argv[1], "start") == 0)
         return start(argv[2]);
-    std::fprintf(stderr, "usage: music_decode <file> | start <file>\n");
+    if (argc == 3 && std::strcmp(argv[1], "check") == 0)
+        return check(argv[2]);
+    std::fprintf(stderr, "usage: music_decode <file> | start <file> | check <file>\n");
     return 2;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Decoding a four-minute MP3 and Ogg Vorbis file, ours against mpg123 and
 # oggdec, each less process start-up (the same command on a 0.1 s file);
-# then how long starting the music takes next to decoding all of it.
+# then how long starting the music takes next to decoding all of it, and what
+# the page check of the Ogg file costs next to decoding it.
 # Usage: bench/audio/music_decode.sh [build-dir]
 set -euo pipefail
 build="${1:-build}"
@@ -37,3 +38,4 @@ for i, (kind, ref) in enumerate((("mp3", "mpg123"), ("ogg", "oggdec"))):
 PY
 SDL_AUDIODRIVER=dummy "$tool" start "$work/music.mp3"
 SDL_AUDIODRIVER=dummy "$tool" start "$work/music.ogg"
+"$tool" check "$work/music.ogg"

@@ -160,6 +160,11 @@ TEST_F(BadArchiveTest, IncompleteArchivesStillEndByThemselves)
             {{"demo.ppc", archiveOf({plainResource("song.ogg", "OggS but nothing more"),
                               trackResourceOf(trackOf(0.0f, 1.5f))})}},
             1.5},
+        {"music that once broke the Ogg library",
+            {{"demo.ppc", archiveOf({plainResource("song.ogg", TestSupport::TempDir::readFile(
+                                                                   TEST_DATA "/ogg-page-intake-crash.ogg")),
+                              trackResourceOf(trackOf(0.0f, 1.5f))})}},
+            1.5},
     };
     for (const auto& c : cases) {
         const Outcome o = play(c.files);

@@ -22,9 +22,9 @@ TEST(ExampleDemo, PlaysToItsEndAndExitsWithZero)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    // The track is twenty-four seconds long; loading and the first frames add a little.
-    EXPECT_GE(seconds, 24.0);
-    EXPECT_LT(seconds, 42.0);
+    // The track is twenty-eight seconds long; loading and the first frames add a little.
+    EXPECT_GE(seconds, 28.0);
+    EXPECT_LT(seconds, 46.0);
 }
 
 // Its meshes load into the mesh library: the torus of the own format and

@@ -30,12 +30,8 @@ BitmapExplosionEffect::BitmapExplosionEffect()
     addNameVariable(*this, "Particle", "texture");
     addParameter<Core::Vector2Variable>("Position", "position", kCentre);
     addParameter<Core::Vector4Variable>("Color", "RGBA color", kWhite);
-    auto width = addParameter<Core::FloatVariable>("Width", "width", 1.0f);
-    width->setFlag1(1);
-    width->setNotify(1);
-    auto height = addParameter<Core::FloatVariable>("Height", "height", 1.0f);
-    height->setFlag1(1);
-    height->setNotify(1);
+    shapesPreparation(*addParameter<Core::FloatVariable>("Width", "width", 1.0f));
+    shapesPreparation(*addParameter<Core::FloatVariable>("Height", "height", 1.0f));
     addParameter<Core::FloatVariable>("Angle", "angle", 0.0f);
     addParameter<Core::FloatVariable>("Scale", "scale", 1.0f)->setNotify(1);
     addParameter<Core::FloatVariable>("Explode", "explode state", 0.0f);
@@ -92,34 +88,27 @@ void BitmapExplosionEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!texture || !particleTexture || particles.empty())
         return;
-    Core::Vector4Value color = preset(kWhite);
-    getValue("Color", time, &color);
+    const Core::Vector4Value color = valueAt(*this, "Color", time, kWhite);
     if (!(color.w > 0.0f))
         return;
-    Core::FloatValue scale = preset(1.0f);
-    getValue("Scale", time, &scale);
-    if (!(scale.value > 0.0f))
+    const float scale = valueAt(*this, "Scale", time, 1.0f).value;
+    if (!(scale > 0.0f))
         return;
-    Core::Vector2Value position = preset(kCentre);
-    Core::FloatValue width = preset(1.0f);
-    Core::FloatValue height = preset(1.0f);
-    Core::FloatValue angle = preset(0.0f);
-    Core::FloatValue explode = preset(0.0f);
-    getValue("Position", time, &position);
-    getValue("Width", time, &width);
-    getValue("Height", time, &height);
-    getValue("Angle", time, &angle);
-    getValue("Explode", time, &explode);
+    const Core::Vector2Value position = valueAt(*this, "Position", time, kCentre);
+    const float width = valueAt(*this, "Width", time, 1.0f).value;
+    const float height = valueAt(*this, "Height", time, 1.0f).value;
+    const float angle = valueAt(*this, "Angle", time, 0.0f).value;
+    const float explode = valueAt(*this, "Explode", time, 0.0f).value;
 
     // The unit square, y down; at rest the particles lie at depth 5.
     const Frame2D frame(0.0, 1.0, 1.0, 0.0, 1.0, 10.0);
-    turnAtDepth({position.x, position.y}, angle.value, 5.0f);
+    turnAtDepth({position.x, position.y}, angle, 5.0f);
     renderer->bindTexture(0, particleTexture);
     setUpTexture({.repeat = true});
-    const float scaleX = width.value * scale.value;
-    const float scaleY = height.value * scale.value;
+    const float scaleX = width * scale;
+    const float scaleY = height * scale;
     const Math::Vector4 tint{color.x, color.y, color.z, color.w};
-    drawInMode(getDrawMode(), [&] { drawParticles(scaleX, scaleY, explode.value, tint); });
+    drawInMode(getDrawMode(), [&] { drawParticles(scaleX, scaleY, explode, tint); });
     renderer->unbindTexture(0, particleTexture);
 }
 

@@ -24,6 +24,10 @@ namespace {
 
 const Math::Vector2 kCentre{0.5f, 0.5f};
 const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kGravity = 1.0f;
+constexpr int32_t kKnives = 8;
+constexpr float kRandomness = 0.1f;
+constexpr float kOutline = 2.0f;
 
 float side(const Math::Plane& plane, const KnifeVertex& v)
 {
@@ -66,14 +70,10 @@ KnifeExplosionEffect::KnifeExplosionEffect()
     addParameter<Core::Vector4Variable>("Color", "RGBA color", kWhite);
     addParameter<Core::FloatVariable>("Explode", "explode state", 0.0f);
     addParameter<Core::FloatVariable>("Angle", "rotation angle", 0.0f);
-    addParameter<Core::FloatVariable>("Gravity", "gravity factor", 1.0f)->setFlag1(1);
-    auto knives = addParameter<Core::IntegerVariable>("Knives", "number of slices", 8);
-    knives->setFlag1(1);
-    knives->setNotify(1);
-    auto randomness = addParameter<Core::FloatVariable>("Randomness", "randomness", 0.1f);
-    randomness->setFlag1(1);
-    randomness->setNotify(1);
-    addParameter<Core::FloatVariable>("Outline", "polygon outline", 2.0f)->setNotify(0);
+    addParameter<Core::FloatVariable>("Gravity", "gravity factor", kGravity)->setFlag1(1);
+    shapesPreparation(*addParameter<Core::IntegerVariable>("Knives", "number of slices", kKnives));
+    shapesPreparation(*addParameter<Core::FloatVariable>("Randomness", "randomness", kRandomness));
+    addParameter<Core::FloatVariable>("Outline", "polygon outline", kOutline)->setNotify(0);
 }
 
 void KnifeExplosionEffect::prepare()
@@ -84,12 +84,10 @@ void KnifeExplosionEffect::prepare()
     prepareDrawMode();
     if (!texture)
         return;
-    Core::FloatValue randomness = preset(0.1f);
-    Core::IntegerValue knives = preset(8);
-    getValue("Randomness", 0.0f, &randomness);
-    getValue("Knives", 0.0f, &knives);
-    checkItemCount(Core::typeName<KnifeExplosionEffect>(), *this, "Knives", std::to_string(knives.value),
-        knives.value, kMaxKnives, "cuts");
+    const float randomness = valueAt(*this, "Randomness", 0.0f, kRandomness).value;
+    const int32_t knives = valueAt(*this, "Knives", 0.0f, kKnives).value;
+    checkItemCount(Core::typeName<KnifeExplosionEffect>(), *this, "Knives", std::to_string(knives), knives,
+        kMaxKnives, "cuts");
 
     // The unit square at depth -5, u = x + 0.5 and v = y + 0.5.
     KnifePiece square;
@@ -99,7 +97,7 @@ void KnifeExplosionEffect::prepare()
 
     // Cuts alternate between top to bottom and left to right; each line's
     // ends lie 0.1 outside the square, and its plane stands upright on it.
-    for (int32_t i = 0; i < knives.value; ++i) {
+    for (int32_t i = 0; i < knives; ++i) {
         const float r1 = Math::random01();
         const float r2 = Math::random01();
         using V = Math::Vector3;
@@ -112,7 +110,7 @@ void KnifeExplosionEffect::prepare()
         splitPieces(plane);
     }
     for (KnifePiece& piece : pieces)
-        finishPiece(piece, randomness.value);
+        finishPiece(piece, randomness);
 }
 
 void KnifeExplosionEffect::unprepare()
@@ -198,24 +196,18 @@ void KnifeExplosionEffect::render(Rend::Renderer* renderer, float time)
 {
     if (pieces.empty())
         return;
-    Core::Vector4Value color = preset(kWhite);
-    Core::Vector2Value position = preset(kCentre);
-    Core::FloatValue explode = preset(0.0f);
-    Core::FloatValue angle = preset(0.0f);
-    Core::FloatValue gravity = preset(1.0f);
-    Core::FloatValue outline = preset(2.0f);
-    getValue("Color", time, &color);
-    getValue("Position", time, &position);
-    getValue("Explode", time, &explode);
-    getValue("Angle", time, &angle);
-    getValue("Gravity", time, &gravity);
-    getValue("Outline", time, &outline);
+    const Core::Vector4Value color = valueAt(*this, "Color", time, kWhite);
+    const Core::Vector2Value position = valueAt(*this, "Position", time, kCentre);
+    const float explode = valueAt(*this, "Explode", time, 0.0f).value;
+    const float angle = valueAt(*this, "Angle", time, 0.0f).value;
+    const float gravity = valueAt(*this, "Gravity", time, kGravity).value;
+    const float outline = valueAt(*this, "Outline", time, kOutline).value;
     // Not greater than 0 (NaN included): no outline.
-    const float lineWidth = outline.value > 0.0f ? outline.value : 0.0f;
+    const float lineWidth = outline > 0.0f ? outline : 0.0f;
 
     // The unit square, y down; at rest the shards lie at depth 5.
     const Frame2D frame(0.0, 1.0, 1.0, 0.0, 1.0, 10.0);
-    turnAtDepth({position.x, position.y}, angle.value, 5.0f);
+    turnAtDepth({position.x, position.y}, angle, 5.0f);
     if (texture) {
         renderer->bindTexture(0, texture);
         setUpTexture({.repeat = true});
@@ -225,7 +217,7 @@ void KnifeExplosionEffect::render(Rend::Renderer* renderer, float time)
         glLineWidth(lineWidth);
     glEnable(GL_LINE_SMOOTH);
     const Math::Vector4 tint{color.x, color.y, color.z, color.w};
-    drawInMode(getDrawMode(), [&] { drawPieces(tint, explode.value, gravity.value, lineWidth); });
+    drawInMode(getDrawMode(), [&] { drawPieces(tint, explode, gravity, lineWidth); });
     glLineWidth(1.0f);
     glDisable(GL_LINE_SMOOTH);
     if (texture)

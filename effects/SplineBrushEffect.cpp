@@ -14,6 +14,9 @@ namespace {
 
 const Math::Vector2 kScreenCentre{320.0f, 240.0f};
 const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kBrushSize = 32.0f;
+constexpr float kDissolve = 0.5f;
+constexpr float kSegments = 16.0f;
 
 } // namespace
 
@@ -21,11 +24,11 @@ SplineBrushEffect::SplineBrushEffect()
 {
     addNameVariable(*this, "Texture", "texture");
     addNameVariable(*this, "Brush", "texture");
-    addParameter<Core::FloatVariable>("BrushSize", "brush size", 32.0f);
-    addParameter<Core::FloatVariable>("Dissolve", "dissolve", 0.5f);
+    addParameter<Core::FloatVariable>("BrushSize", "brush size", kBrushSize);
+    addParameter<Core::FloatVariable>("Dissolve", "dissolve", kDissolve);
     addParameter<Core::Vector4Variable>("Color", "RGBA Color", kWhite);
     addParameter<Core::Vector2Variable>("Position", "position", kScreenCentre);
-    addParameter<Core::FloatVariable>("Segments", "path segments per second", 16.0f);
+    addParameter<Core::FloatVariable>("Segments", "path segments per second", kSegments);
 }
 
 void SplineBrushEffect::prepare()
@@ -55,15 +58,10 @@ void SplineBrushEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!texture || !brush)
         return;
-    Core::FloatValue segments = preset(16.0f);
-    Core::FloatValue brushSize = preset(32.0f);
-    Core::FloatValue dissolve = preset(0.5f);
-    Core::Vector4Value color = preset(kWhite);
-    getValue("Segments", time, &segments);
-    getValue("BrushSize", time, &brushSize);
-    getValue("Dissolve", time, &dissolve);
-    getValue("Color", time, &color);
-    const float size = brushSize.value;
+    const float segments = valueAt(*this, "Segments", time, kSegments).value;
+    const float size = valueAt(*this, "BrushSize", time, kBrushSize).value;
+    const float dissolve = valueAt(*this, "Dissolve", time, kDissolve).value;
+    const Core::Vector4Value color = valueAt(*this, "Color", time, kWhite);
     const Core::Ref<Core::Variable> path = find("Position");
 
     const Frame2D frame = Frame2D::screenYDown();
@@ -84,8 +82,8 @@ void SplineBrushEffect::render(Rend::Renderer* renderer, float time)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glBegin(GL_QUADS);
-    glColor4f(0.0f, 0.0f, 0.0f, dissolve.value);
-    for (const float s : stampTimes(getInterval().getStart(), time, segments.value)) {
+    glColor4f(0.0f, 0.0f, 0.0f, dissolve);
+    for (const float s : stampTimes(getInterval().getStart(), time, segments)) {
         // A Position of another kind writes nothing: the stamp lies at the default.
         Core::Vector2Value p = preset(kScreenCentre);
         if (path)

@@ -19,6 +19,7 @@
 #include "render/TextureLibrary.h"
 #include "scene/MeshLibrary.h"
 #include "scene/SceneCreators.h"
+#include "scene/SceneLibrary.h"
 
 #include <GL/glew.h>
 
@@ -88,6 +89,7 @@ void Kelvar::load()
     // Kept until the process ends: a mesh released after the context is gone
     // would delete its GL buffers without one.
     SG::MeshLibrary::instance();
+    SG::SceneLibrary::instance();
     Music::init();
     setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 

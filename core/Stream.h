@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -50,6 +51,18 @@ inline uint16_t readU16(std::istream& in) { return readValue<uint16_t>(in); }
 inline uint32_t readU32(std::istream& in) { return readValue<uint32_t>(in); }
 inline int32_t readI32(std::istream& in) { return readValue<int32_t>(in); }
 inline float readF32(std::istream& in) { return readValue<float>(in); }
+
+// Fields of 32-bit floats, in turn.
+inline void readFloats(std::istream& in, std::initializer_list<float*> fields)
+{
+    for (float* field : fields)
+        *field = readF32(in);
+}
+inline void writeFloats(std::ostream& out, std::initializer_list<float> values)
+{
+    for (float v : values)
+        writeValue(out, v);
+}
 
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }

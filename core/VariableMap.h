@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Core {
 
@@ -30,6 +31,16 @@ public:
     void add(Ref<Variable> variable);
     // Names and describes the variable, then adds it.
     void addVariable(const std::string& name, Ref<Variable> variable, const std::string& description);
+    // Declares a new variable of kind V with its default, key and
+    // description, and returns it so that the caller can set its flags.
+    template <class V, class T>
+    Ref<V> addParameter(const std::string& key, const std::string& description, T&& value)
+    {
+        Ref<V> variable(new V);
+        variable->setValue(std::forward<T>(value));
+        addVariable(key, variable, description);
+        return variable;
+    }
     // The variable of exactly that name, or null.
     Ref<Variable> find(std::string_view name) const;
     // Evaluates the named variable at the time into out; an unknown name

@@ -4,7 +4,6 @@
 #include "effects/Node.h"
 
 #include <string>
-#include <utility>
 
 namespace EFX {
 
@@ -16,17 +15,6 @@ public:
     Effect();
 
 protected:
-    // Registers a new variable of kind V with its default, key and
-    // description, and returns it so that the caller can set its flags.
-    template <class V, class T>
-    Core::Ref<V> addParameter(const std::string& key, const std::string& description, T&& value)
-    {
-        Core::Ref<V> variable(new V);
-        variable->setValue(std::forward<T>(value));
-        addVariable(key, variable, description);
-        return variable;
-    }
-
     // The variable registered under the key, which the caller knows to exist.
     Core::Variable& parameter(const std::string& key) const { return *find(key); }
 

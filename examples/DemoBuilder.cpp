@@ -21,6 +21,8 @@
 #include "scene/MeshLibrary.h"
 #include "scene/MeshResource.h"
 #include "scene/SceneCreators.h"
+#include "scene/SceneLibrary.h"
+#include "scene/SceneResource.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -86,6 +88,7 @@ DemoBuilder::~DemoBuilder()
 {
     Rend::TextureLibrary::destroy();
     Img::ImageManager::destroy();
+    SG::SceneLibrary::instance().clear();
     SG::MeshLibrary::instance().clear();
 }
 
@@ -164,10 +167,23 @@ void DemoBuilder::setTrack(Ref<EFX::Track> t)
     track = std::move(t);
 }
 
+void DemoBuilder::addScene(Ref<SG::Scene> scene)
+{
+    scenes.push_back(std::move(scene));
+}
+
 void DemoBuilder::write(std::ostream& out)
 {
     if (textures)
         archive->addEntry(Ref<Core::Resource>(new Rend::RendResource));
+    if (!scenes.empty()) {
+        // The resource writes the library's list.
+        SG::SceneLibrary& library = SG::SceneLibrary::instance();
+        library.clear();
+        for (const auto& scene : scenes)
+            library.add(scene);
+        archive->addEntry(Ref<Core::Resource>(new SG::SceneResource));
+    }
     if (track) {
         Ref<EFX::TrackResource> resource(new EFX::TrackResource);
         resource->setTrack(track);

@@ -7,9 +7,11 @@
 #include "core/Ref.h"
 #include "core/Resource.h"
 #include "effects/Track.h"
+#include "scene/Scene.h"
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace Example {
 
@@ -17,8 +19,8 @@ class DemoBuilder {
 public:
     // Registers the classes that the archive names.
     DemoBuilder();
-    // Empties the texture library, the image manager and the mesh library
-    // that it filled.
+    // Empties the texture library, the image manager, the scene library and
+    // the mesh library that it filled.
     ~DemoBuilder();
     DemoBuilder(const DemoBuilder&) = delete;
     DemoBuilder& operator=(const DemoBuilder&) = delete;
@@ -44,9 +46,13 @@ public:
     // Any resource as it is (music, for one).
     void addResource(Core::Ref<Core::Resource> resource);
     void setTrack(Core::Ref<EFX::Track> track);
+    // A scene for the list "scenes.sg", in the order added. Meshes and state
+    // sets that its nodes name must be in their libraries by then.
+    void addScene(Core::Ref<SG::Scene> scene);
 
     // The archive: the resources, "renderer.rend" when there are textures,
-    // and "track.efx" when there is a track, in ascending priority.
+    // "scenes.sg" when there are scenes and "track.efx" when there is a
+    // track, in ascending priority.
     void write(std::ostream& out);
     std::string bytes();
     // The archive gzip-compressed into a file. Throws std::runtime_error
@@ -57,6 +63,7 @@ private:
     Core::Ref<Core::PPCFormat> archive;
     bool textures = false;
     Core::Ref<EFX::Track> track;
+    std::vector<Core::Ref<SG::Scene>> scenes;
 };
 
 // A resource holding the bytes under the name.

@@ -1,11 +1,13 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
 // font, a piece of music, two meshes (a torus in the own format and a
-// LightWave globe mapped by a spherical projection), and a twenty-eight-second
-// track that shows every effect built so far, as a gzip-compressed archive.
+// LightWave globe mapped by a spherical projection) and a scene made of them,
+// and a twenty-eight-second track that shows every effect built so far, as a
+// gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "DemoBuilder.h"
 #include "MeshFiles.h"
 #include "Parameters.h"
+#include "Scenes.h"
 #include "effects/BitmapExplosionEffect.h"
 #include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
@@ -296,6 +298,7 @@ void make(const std::string& musicPath, const std::string& fontPath, const std::
     const uint16_t meshFlags = 0x0B;
     demo.addMesh("torus.msh", mshFile(torus(1.0f, 0.35f, 48, 24, "tiles")), meshFlags);
     demo.addMesh("globe.lwo", lwoSphere(24, 48, "sky", "", 2), meshFlags);
+    demo.addScene(world());
     demo.setTrack(show());
     demo.writeCompressed(outPath);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Setting the parameters of effect-tree nodes by key, as an authoring tool does.
+// Setting the parameters of effect-tree nodes and controllers by key, as an
+// authoring tool does.
 #include "core/EnumVariable.h"
 #include "core/FloatVariable.h"
 #include "core/IntegerVariable.h"
@@ -8,6 +9,7 @@
 #include "core/VectorVariable.h"
 #include "effects/Node.h"
 #include "math/Envelope.h"
+#include "math/VectorEnvelope.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -16,10 +18,10 @@
 
 namespace Example {
 
-// The node's variable of kind V under the key; throws std::logic_error when
-// there is none of that kind.
+// The variable of kind V under the key; throws std::logic_error when there
+// is none of that kind.
 template <class V>
-V& variable(EFX::Node& node, const std::string& key)
+V& variable(Core::VariableMap& node, const std::string& key)
 {
     auto* v = dynamic_cast<V*>(node.find(key).get());
     if (!v)
@@ -45,6 +47,10 @@ inline void setVector2(EFX::Node& node, const std::string& key, float x, float y
 {
     variable<Core::Vector2Variable>(node, key).setValue(Math::Vector2{x, y});
 }
+inline void setVector3(Core::VariableMap& map, const std::string& key, float x, float y, float z)
+{
+    variable<Core::Vector3Variable>(map, key).setValue(Math::Vector3{x, y, z});
+}
 inline void setVector4(EFX::Node& node, const std::string& key, float x, float y, float z, float w)
 {
     variable<Core::Vector4Variable>(node, key).setValue(Math::Vector4{x, y, z, w});
@@ -53,7 +59,7 @@ inline void setVector4(EFX::Node& node, const std::string& key, float x, float y
 // Adds an expression of time to one component of a variable of kind V (the
 // variable's value plus the expression's).
 template <class V>
-void animate(EFX::Node& node, const std::string& key, const std::string& expression, size_t component = 0)
+void animate(Core::VariableMap& node, const std::string& key, const std::string& expression, size_t component = 0)
 {
     Core::Ref<Core::SEL> function(new Core::SEL);
     function->parse(expression);
@@ -61,12 +67,25 @@ void animate(EFX::Node& node, const std::string& key, const std::string& express
 }
 
 // A float that moves linearly through the (time, value) keys.
-inline void keyframes(EFX::Node& node, const std::string& key, std::initializer_list<std::pair<float, float>> keys)
+inline void keyframes(Core::VariableMap& node, const std::string& key, std::initializer_list<std::pair<float, float>> keys)
 {
     Core::Ref<Math::Envelope> envelope(new Math::Envelope);
     for (const auto& [time, value] : keys)
         envelope->addKey(Math::Envelope::makeLinearKey(value, time));
     variable<Core::FloatVariable>(node, key).setEnvelope(envelope);
+}
+
+// A vector that moves linearly through the (time, value) keys.
+inline void keyframes(Core::VariableMap& map, const std::string& key,
+    std::initializer_list<std::pair<float, Math::Vector3>> keys)
+{
+    Core::Ref<Math::Vector3Envelope> envelope(new Math::Vector3Envelope);
+    for (const auto& [time, value] : keys) {
+        envelope->getComponent(0)->addKey(Math::Envelope::makeLinearKey(value.x, time));
+        envelope->getComponent(1)->addKey(Math::Envelope::makeLinearKey(value.y, time));
+        envelope->getComponent(2)->addKey(Math::Envelope::makeLinearKey(value.z, time));
+    }
+    variable<Core::Vector3Variable>(map, key).setEnvelope(envelope);
 }
 
 } // namespace Example

@@ -12,6 +12,9 @@
 #include "scene/Mesh.h"
 #include "scene/MeshLibrary.h"
 #include "scene/MeshResource.h"
+#include "scene/SceneCreators.h"
+#include "scene/SceneLibrary.h"
+#include "scene/SceneResource.h"
 
 #include <unistd.h>
 
@@ -28,7 +31,7 @@ void registerEverything()
     Core::CreatorRegistry::instance();
     Core::registerCoreCreators();
     Math::registerCreators();
-    Core::CreatorRegistry::instance().registerClass<SG::Mesh>("Mesh");
+    SG::registerCreators();
     Img::ImageManager::instance();
 }
 
@@ -39,6 +42,10 @@ void unload()
 {
     Img::ImageManager::destroy();
     Img::ImageManager::instance();
+    // Scenes hold meshes, meshes hold their materials.
+    SG::SceneLibrary::instance().clear();
+    SG::MeshLibrary::instance().clear();
+    Rend::ShaderLibrary::destroy();
 }
 
 } // namespace
@@ -67,6 +74,20 @@ void compressedArchive(const uint8_t* data, size_t size)
     } catch (const std::runtime_error&) {
     }
     std::remove(path.c_str());
+    unload();
+}
+
+void scenes(const uint8_t* data, size_t size)
+{
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    Core::Ref<SG::SceneResource> resource(new SG::SceneResource);
+    try {
+        resource->read(in);
+    } catch (const std::runtime_error&) {
+    }
+    for (const auto& scene : SG::SceneLibrary::instance().getScenes())
+        for (float t : {0.0f, 0.5f, 4.0f, -1.0f})
+            scene->update(t);
     unload();
 }
 

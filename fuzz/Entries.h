@@ -8,10 +8,10 @@
 namespace Fuzz {
 
 // Registers the archive classes whose reading needs no GL context: those of
-// the core, the maths, the images and the scene graph's records. Mesh
-// resources make GL buffers as they are read: the show target reads them. Fonts rasterise while they are read, so
-// the renderer's and the effects' classes are read by the show target, which
-// loads through the application with a window.
+// the core, the maths, the images and the scene graph (mesh resources make
+// no GL buffers while no context has loaded the extensions). Fonts rasterise
+// while they are read, so the renderer's and the effects' classes are read
+// by the show target, which loads through the application with a window.
 void registerEverything();
 
 // The bytes as a plain archive, read through Core::PPCFormat.
@@ -20,6 +20,9 @@ void archive(const uint8_t* data, size_t size);
 void compressedArchive(const uint8_t* data, size_t size);
 // The bytes as the text of an expression, parsed and evaluated.
 void expression(const uint8_t* data, size_t size);
+// The bytes as the resource "scenes.sg" (after its class name), then every
+// scene it gave updated at a few times.
+void scenes(const uint8_t* data, size_t size);
 // The bytes as a mesh resource of the given name, loaded into the mesh
 // library (no GL buffers), with every derivation run on the mesh it gives.
 void mesh(const char* resourceName, const uint8_t* data, size_t size);

@@ -1,6 +1,6 @@
 // fuzz_seeds <dir>: writes a small seed corpus for the archive, expression,
-// mesh and show targets into <dir>/<target>/, made with the program's own
-// writers.
+// mesh, scenes and show targets into <dir>/<target>/, made with the
+// program's own writers.
 // Pictures already in <dir>/png/ join the archives as image resources.
 #include "core/CreatorRegistry.h"
 #include "core/PPCFormat.h"
@@ -8,6 +8,7 @@
 #include "examples/DemoBuilder.h"
 #include "examples/MeshFiles.h"
 #include "examples/Parameters.h"
+#include "examples/Scenes.h"
 #include "effects/BitmapExplosionEffect.h"
 #include "effects/BlocksEffect.h"
 #include "effects/CopyTextureEffect.h"
@@ -21,6 +22,11 @@
 #include "effects/TextEffect.h"
 #include "effects/TunnelEffect.h"
 #include "fuzz/Entries.h"
+#include "scene/Camera.h"
+#include "scene/Group.h"
+#include "scene/Light.h"
+#include "scene/SceneResource.h"
+#include "scene/Switch.h"
 
 #include <zlib.h>
 
@@ -318,6 +324,40 @@ std::string sampleMeshes()
     return demo.bytes();
 }
 
+// A show whose scene list holds the example's scene, with every other node
+// kind added, over its two meshes; and that list alone, as the resource
+// "scenes.sg" stores it after its class name.
+struct SceneSeeds {
+    std::string show;
+    std::string list;
+};
+
+SceneSeeds sampleScenes()
+{
+    Example::DemoBuilder demo;
+    demo.addMesh("torus.msh", Example::mshFile(Example::torus(1.0f, 0.3f, 8, 6, "ring")), 0x1B);
+    demo.addMesh("globe.lwo", Example::lwoSphere(3, 4, "globe", "uv"), 0x0B);
+    auto scene = Example::world();
+    Core::Ref<SG::Node> root = scene->getRoot();
+    Core::Ref<SG::Switch> choice(new SG::Switch);
+    choice->addChild(Core::Ref<Core::Node>(new SG::Group));
+    root->addChild(choice);
+    root->addChild(Core::Ref<Core::Node>(new SG::SpotLight));
+    root->addChild(Core::Ref<Core::Node>(new SG::ProjectiveLight));
+    Core::Ref<SG::OrthographicCamera> top(new SG::OrthographicCamera);
+    top->setName("top");
+    root->addChild(top);
+    scene->addCamera(top, 0.25f);
+    demo.addScene(scene);
+    demo.setTrack(timed<EFX::Track>(0.0f, 1.0f));
+    SceneSeeds seeds;
+    seeds.show = demo.bytes();
+    std::ostringstream list;
+    Core::Ref<SG::SceneResource>(new SG::SceneResource)->write(list);
+    seeds.list = list.str();
+    return seeds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -345,6 +385,10 @@ int main(int argc, char** argv)
     save(root / "show", "generative.ppc", sampleGenerative());
     save(root / "show", "meshes.ppc", sampleMeshes());
     saveMeshes(root);
+    const SceneSeeds scenes = sampleScenes();
+    save(root / "show", "scenes.ppc", scenes.show);
+    save(root / "archive", "scenes.ppc", scenes.show);
+    save(root / "scenes", "world.sg", scenes.list);
     int i = 0;
     for (const char* e : expressions)
         save(root / "expression", "e" + std::to_string(i++), e);

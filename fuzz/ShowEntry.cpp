@@ -2,6 +2,7 @@
 
 #include "app/Kelvar.h"
 #include "scene/MeshLibrary.h"
+#include "scene/SceneLibrary.h"
 
 #include <unistd.h>
 
@@ -51,10 +52,11 @@ public:
         unload();
     }
 
-    // The meshes go while the context is current: the next input must find
-    // none of them, nor their buffers.
+    // The scenes and the meshes they draw go while the context is current:
+    // the next input must find none of them, nor their buffers.
     void unload() override
     {
+        SG::SceneLibrary::instance().clear();
         SG::MeshLibrary::instance().clear();
         Kelvar::unload();
     }

@@ -2,6 +2,7 @@
 // The archive resource "renderer.rend": reading it fills the texture library
 // and then the state-set library; the resource keeps only its header.
 #include "core/Resource.h"
+#include "core/ResourceHeader.h"
 
 #include <array>
 #include <cstdint>
@@ -22,14 +23,12 @@ public:
     // The header "REND", 16, 0, then both libraries.
     void write(std::ostream& out) override;
 
-    const std::array<char, 4>& getMagic() const { return magic; }
-    uint8_t getVersion() const { return version; }
-    uint8_t getFlags() const { return flags; }
+    const std::array<char, 4>& getMagic() const { return header.magic; }
+    uint8_t getVersion() const { return header.version; }
+    uint8_t getFlags() const { return header.flags; }
 
 private:
-    std::array<char, 4> magic{};
-    uint8_t version = 0;
-    uint8_t flags = 0;
+    Core::ResourceHeader header;
 };
 
 } // namespace Rend

@@ -4,6 +4,7 @@
 // a show that still ends by itself, never in a crash or a hang.
 #include "core/ObjectIO.h"
 #include "effects/Sequence.h"
+#include "examples/MeshFiles.h"
 #include "scene/MeshResource.h"
 #include "support/ByteWriter.h"
 #include "support/ChildProcess.h"
@@ -64,6 +65,12 @@ std::string trackResourceBytes(const std::string& afterBlock)
     return TestSupport::ByteWriter().str("TrackResource").u32(0).str("track.efx").u32(0).raw(afterBlock).data();
 }
 
+// A scene resource whose stored bytes are given from the header on.
+std::string sceneResourceBytes(const std::string& afterBlock)
+{
+    return TestSupport::ByteWriter().str("SceneResource").u32(0).str("scenes.sg").u32(0).raw(afterBlock).data();
+}
+
 Core::Ref<Core::Resource> meshResource(const std::string& name, const std::string& bytes)
 {
     Core::Ref<Core::Resource> resource(new SG::MeshResource);
@@ -76,6 +83,34 @@ Core::Ref<Core::Resource> meshResource(const std::string& name, const std::strin
 std::string rawArchive(const std::string& objects, uint32_t count)
 {
     return TestSupport::ByteWriter().raw("PPFS").u8(0x10).u8(0).u32(count).raw(objects).data();
+}
+
+// A resource as an object in the archive: its class name and record.
+std::string objectBytes(Core::Ref<Core::Resource> resource)
+{
+    TestSupport::registerArchiveClasses();
+    std::ostringstream out;
+    Core::write(out, resource);
+    return out.str();
+}
+
+// "scenes.sg" holding one scene whose model names the mesh "torus.msh",
+// stored before that mesh's resource, then a track of 1.5 s.
+std::string scenesBeforeTheirMeshes()
+{
+    const std::string model = TestSupport::ByteWriter()
+                                  .str("Model").str("m").u32(0).u8(1)
+                                  .f32(0).f32(0).f32(0).f32(0).f32(0).f32(0).f32(1).f32(1).f32(1).f32(0).f32(0).f32(0)
+                                  .u32(0).str("torus.msh").data();
+    const std::string scenes = sceneResourceBytes(TestSupport::ByteWriter()
+                                                      .raw("SCEN").u8(16).u8(0).u32(1)
+                                                      .str("Scene").str("s").raw(model).u32(0)
+                                                      .data());
+    Core::Ref<SG::MeshResource> mesh(new SG::MeshResource);
+    mesh->setName("torus.msh");
+    const std::string file = Example::mshFile(Example::torus(1.0f, 0.3f, 8, 6, "ring"));
+    mesh->setData(file.data(), static_cast<uint32_t>(file.size()));
+    return rawArchive(scenes + objectBytes(mesh) + objectBytes(trackResourceOf(trackOf(0.0f, 1.5f))), 3);
 }
 
 class BadArchiveTest : public ::testing::Test {
@@ -124,6 +159,21 @@ TEST_F(BadArchiveTest, FailuresEndWithTheirMessageAndCodeOne)
             "unable to read class Core::Resource but found class Core::Streamable *"},
         {"track of another version", {{"demo.ppc", rawArchive(trackResourceBytes(TestSupport::ByteWriter().raw("EFX ").u8(17).u8(0).data()), 1)}},
             "unsupported effect resource version"},
+        {"scenes.sg of another magic",
+            {{"demo.ppc", rawArchive(sceneResourceBytes(TestSupport::ByteWriter().raw("SCEX").u8(16).u8(0).data()), 1)}},
+            "unable to read scene resource"},
+        {"scenes.sg of another version",
+            {{"demo.ppc", rawArchive(sceneResourceBytes(TestSupport::ByteWriter().raw("SCEN").u8(17).u8(0).data()), 1)}},
+            "unsupported scene resource version"},
+        {"scenes.sg with flags",
+            {{"demo.ppc", rawArchive(sceneResourceBytes(TestSupport::ByteWriter().raw("SCEN").u8(16).u8(1).data()), 1)}},
+            "unsupported scene resource flags"},
+        {"truncated scene list",
+            {{"demo.ppc", rawArchive(sceneResourceBytes(TestSupport::ByteWriter()
+                                                           .raw("SCEN").u8(16).u8(0).u32(1)
+                                                           .str("Scene").str("s").str("Group").str("root").u32(0).u8(1)
+                                                           .data()), 1)}},
+            "unexpected end of stream"},
         {"mesh of an unsupported type",
             {{"demo.ppc", archiveOf({meshResource("ship.obj", "MESH version 1.0"), trackResourceOf(trackOf(0.0f, 0.5f))})}},
             "unsupported mesh type: ship.obj"},
@@ -151,6 +201,7 @@ TEST_F(BadArchiveTest, IncompleteArchivesStillEndByThemselves)
         {"track.efx of another class", {{"demo.ppc", archiveOf({plainResource("track.efx", "EFX \x10")})}}, 0.0},
         {"empty archive", {{"demo.ppc", archiveOf({})}}, 0.0},
         {"no music, no font", {{"demo.ppc", archiveOf({trackResourceOf(trackOf(0.0f, 1.5f))})}}, 1.5},
+        {"scenes.sg before the meshes it names", {{"demo.ppc", scenesBeforeTheirMeshes()}}, 1.5},
         {"mesh of garbage",
             {{"demo.ppc", archiveOf({meshResource("junk.lwo", "FORM garbage, not an object"),
                               meshResource("junk.msh", "MESH version 1.0 and then garbage"),

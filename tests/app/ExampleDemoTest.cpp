@@ -1,5 +1,9 @@
-// The example demo played by the real program from start to end.
+// The example demo played by the real program from start to end, its meshes
+// and its scene as the application loads them.
+#include "scene/Camera.h"
+#include "scene/Clone.h"
 #include "scene/MeshLibrary.h"
+#include "scene/SceneLibrary.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/TrackHarness.h"
@@ -25,6 +29,37 @@ TEST(ExampleDemo, PlaysToItsEndAndExitsWithZero)
     // The track is twenty-eight seconds long; loading and the first frames add a little.
     EXPECT_GE(seconds, 28.0);
     EXPECT_LT(seconds, 46.0);
+}
+
+// The glide runs from (-4, 0, 0) at 0 s to (4, 0, 0) at 12 s; the near
+// camera takes over at 6 s, while the wide one's lens closes from 60 to 30
+// degrees over the first six seconds.
+TEST(ExampleDemo, SceneMovesAndSwitchesCamera)
+{
+    TestSupport::TrackHarness app({{"demo.ppz", TestSupport::TempDir::readFile(EXAMPLE_DEMO)}}, 320, 240);
+    auto world = SG::SceneLibrary::instance().find("world");
+    ASSERT_TRUE(world);
+    auto spinner = world->getRoot()->find("spinner");
+    ASSERT_TRUE(spinner);
+    auto node = Core::dynamicCast<SG::Node>(spinner);
+
+    world->update(3.0f);
+    ASSERT_TRUE(world->getCurrentCamera());
+    EXPECT_EQ(world->getCurrentCamera()->getName(), "wide");
+    EXPECT_NEAR(node->getWorldPosition().x, -2.0f, 1e-5f);
+    EXPECT_NEAR(node->getRotation().y, 4.5f, 1e-5f);
+    auto wide = Core::dynamicCast<SG::PerspectiveCamera>(world->getCurrentCamera());
+    ASSERT_TRUE(wide);
+    EXPECT_NEAR(wide->getFieldOfView(), 45.0f, 1e-4f);
+
+    world->update(9.0f);
+    EXPECT_EQ(world->getCurrentCamera()->getName(), "near");
+    EXPECT_NEAR(node->getWorldPosition().x, 2.0f, 1e-5f);
+    // The clone above it draws the same model.
+    auto twin = Core::dynamicCast<SG::Clone>(world->getRoot()->find("twin"));
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(twin->getTarget(), node);
+    EXPECT_NEAR(twin->getWorldPosition().y, 3.0f, 1e-5f);
 }
 
 // Its meshes load into the mesh library: the torus of the own format and

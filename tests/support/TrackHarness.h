@@ -5,6 +5,7 @@
 // back. Needs a display (the `gl` tests run under Xvfb).
 #include "app/Kelvar.h"
 #include "scene/MeshLibrary.h"
+#include "scene/SceneLibrary.h"
 #include "support/KeepDriverLoaded.h"
 #include "support/TempDir.h"
 
@@ -53,10 +54,11 @@ public:
     }
     ~TrackHarness() override { close(); }
 
-    // The meshes go while their context is current, so that the next
-    // archive finds none of them (nor their buffers).
+    // The scenes and the meshes they draw go while their context is
+    // current, so that the next archive finds none of them (nor their buffers).
     void unload() override
     {
+        SG::SceneLibrary::instance().clear();
         SG::MeshLibrary::instance().clear();
         Kelvar::unload();
     }

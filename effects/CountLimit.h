@@ -15,7 +15,7 @@ inline constexpr int32_t kSolverIterationLimit = 256;
 inline constexpr int32_t kBlurIterationLimit = 64;
 
 // Throws std::runtime_error naming the class, the node, the variable and its
-// value when `count` is above `limit` (an infinite count included). The
+// value when `count` is above the limit (an infinite count included). The
 // count is passed before any conversion to an integer type, so that no
 // wrapped or saturated value can pass. `what` names the counted things.
 void checkItemCount(std::string_view className, const Core::Node& node, std::string_view variable,

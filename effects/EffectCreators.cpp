@@ -1,6 +1,7 @@
 #include "effects/EffectCreators.h"
 
 #include "core/CreatorRegistry.h"
+#include "effects/BitmapExplosionEffect.h"
 #include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
 #include "effects/BlurEffect.h"
@@ -16,6 +17,7 @@
 #include "effects/FilterEffect.h"
 #include "effects/GlowEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/KnifeExplosionEffect.h"
 #include "effects/NoiseEffect.h"
 #include "effects/PixelateEffect.h"
 #include "effects/PosterizeEffect.h"
@@ -23,6 +25,7 @@
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
 #include "effects/SpiralBlurEffect.h"
+#include "effects/SplineBrushEffect.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TonemappingEffect.h"
@@ -49,6 +52,9 @@ void registerCreators()
     registry.registerClass<CreationQuadsEffect>("CreationQuadsEffect");
     registry.registerClass<BlocksEffect>("BlocksEffect");
     registry.registerClass<DistortEffect>("DistortEffect");
+    registry.registerClass<BitmapExplosionEffect>("BitmapExplosionEffect");
+    registry.registerClass<KnifeExplosionEffect>("KnifeExplosionEffect");
+    registry.registerClass<SplineBrushEffect>("SplineBrushEffect");
     registry.registerClass<DeformerEffect>("DeformerEffect");
     registry.registerClass<TunnelEffect>("TunnelEffect");
     registry.registerClass<TrackResource>("TrackResource");

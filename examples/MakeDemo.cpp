@@ -2,7 +2,7 @@
 // font, a piece of music, two meshes (a torus in the own format and a
 // LightWave globe mapped by a spherical projection) and a scene made of them,
 // GPU programs written for it (the blur and glow programs among them), and a
-// forty-six-second track that shows every effect built so far, as a
+// fifty-four-second track that shows every effect built so far, as a
 // gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "BlurPrograms.h"
@@ -11,6 +11,7 @@
 #include "Parameters.h"
 #include "Programs.h"
 #include "Scenes.h"
+#include "effects/BitmapExplosionEffect.h"
 #include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
 #include "effects/BlurEffect.h"
@@ -26,6 +27,7 @@
 #include "effects/FilterEffect.h"
 #include "effects/GlowEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/KnifeExplosionEffect.h"
 #include "effects/NoiseEffect.h"
 #include "effects/PixelateEffect.h"
 #include "effects/PosterizeEffect.h"
@@ -33,6 +35,7 @@
 #include "effects/RenderTargetEffect.h"
 #include "effects/Sequence.h"
 #include "effects/SpiralBlurEffect.h"
+#include "effects/SplineBrushEffect.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TonemappingEffect.h"
@@ -50,7 +53,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 46.0f; // seconds, as long as the music
+const float kLength = 54.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -411,11 +414,59 @@ Ref<EFX::Sequence> blurs(float start)
     return section;
 }
 
+// Over eight seconds from `start`: a board of tiles bursting into sprites; a
+// larger board cut by knives and thrown apart; a brush stroke along a
+// looping path that uncovers the tiles under the sky.
+Ref<EFX::Sequence> breakUp(float start)
+{
+    const float knife = start + 3.0f;
+    const float brushing = start + 5.5f;
+    const float end = start + 8.0f;
+    auto section = sequence("break up", start, end);
+    auto burst = timed<EFX::BitmapExplosionEffect>(start, knife);
+    setString(*burst, "Texture", "board64.png");
+    setString(*burst, "Particle", "dot.png");
+    setChoice(*burst, "DrawMode", "src");
+    setFloat(*burst, "Scale", 0.6f);
+    keyframes(*burst, "Explode", {{start, 0.0f}, {start + 0.8f, 0.0f}, {knife, 1.2f}});
+    keyframes(*burst, "Angle", {{start, 0.0f}, {knife, 120.0f}});
+    section->addChild(burst);
+    section->addChild(text("bitmap explosion", start, knife, 440.0f, 1.0f));
+
+    auto cut = timed<EFX::KnifeExplosionEffect>(knife, brushing);
+    setString(*cut, "Texture", "tiles.png");
+    setInteger(*cut, "Knives", 12);
+    setVector2(*cut, "Position", 0.5f, 0.45f);
+    keyframes(*cut, "Explode", {{knife, 0.0f}, {knife + 0.5f, 0.0f}, {brushing, 1.2f}});
+    keyframes(*cut, "Angle", {{knife, 0.0f}, {brushing, 20.0f}});
+    setFloat(*cut, "Gravity", 0.4f);
+    section->addChild(cut);
+    section->addChild(text("knife explosion", knife, brushing, 440.0f, 1.0f));
+
+    auto under = image("tiles.png", brushing, end, 0, "src");
+    setInteger(*under, "Width", 640);
+    setInteger(*under, "Height", 480);
+    section->addChild(under);
+    auto brush = timed<EFX::SplineBrushEffect>(brushing, end);
+    setString(*brush, "Texture", "sky.png");
+    setString(*brush, "Brush", "dot.png");
+    setFloat(*brush, "BrushSize", 48.0f);
+    setFloat(*brush, "Segments", 40.0f);
+    // A figure of eight about the centre, starting there.
+    const std::string phase = std::to_string(2.5f * brushing);
+    animate<Core::Vector2Variable>(*brush, "Position", "200 * sin(time * 2.5 - " + phase + ")", 0);
+    animate<Core::Vector2Variable>(*brush, "Position", "140 * sin(time * 5 - 2 * " + phase + ")", 1);
+    section->addChild(brush);
+    section->addChild(text("spline brush", brushing, end, 440.0f, 1.0f));
+    return section;
+}
+
 // A sky behind everything; then a turning ring under the title; a spinning
 // board drawn into a render target and shown turning the other way; the
 // frame copied into a texture and drawn back in four draw modes; the
 // generative effects; the tunnel and the tentacle; the shader filters, noise
-// and dithers; the board through texture grids; last, the blurs.
+// and dithers; the board through texture grids; the blurs; last, the pictures
+// broken up.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -475,6 +526,7 @@ Ref<EFX::Track> show()
     track->addChild(blendNoiseDither(26.0f));
     track->addChild(grids(32.0f, 42.0f));
     track->addChild(blurs(42.0f));
+    track->addChild(breakUp(46.0f));
     return track;
 }
 
@@ -486,6 +538,8 @@ void make(const std::string& musicPath, const std::string& fontPath, const std::
     demo.addPicture("sky.png", sky(256));
     demo.addPicture("ring.png", ring(256));
     demo.addPicture("tiles.png", tiles(256, 8));
+    demo.addPicture("board64.png", tiles(64, 4));
+    demo.addPicture("dot.png", dot(32));
     demo.addRenderTarget("board", 512, 512);
     demo.addRenderTarget("scene", 512, 512);
     demo.addInternalTexture("copy", 256, 256);

@@ -111,6 +111,20 @@ Picture waves(int size)
     return p;
 }
 
+Picture dot(int size)
+{
+    Picture p = blank(size, true);
+    const float c = 0.5f * static_cast<float>(size - 1);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float r = std::hypot(static_cast<float>(x) - c, static_cast<float>(y) - c) / (c + 0.5f);
+            uint8_t* q = &p.pixels[(static_cast<size_t>(y) * size + x) * 4];
+            q[0] = q[1] = q[2] = 255;
+            q[3] = byte(1.0f - r * r);
+        }
+    return p;
+}
+
 Picture grain(int size)
 {
     return greys(size, [](int x, int y) { return static_cast<uint8_t>(64 + hashed(x, y) / 2); });

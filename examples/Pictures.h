@@ -19,6 +19,8 @@ Picture sky(int size);
 Picture ring(int size);
 // A checkerboard of two colours with a light border on each tile.
 Picture tiles(int size, int cells);
+// A soft white disc on a transparent ground: a sprite or a brush.
+Picture dot(int size);
 
 // A displacement map: smooth waves in red and green around mid-grey.
 Picture waves(int size);

@@ -12,6 +12,7 @@
 #include "examples/MeshFiles.h"
 #include "examples/Parameters.h"
 #include "examples/Scenes.h"
+#include "effects/BitmapExplosionEffect.h"
 #include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
 #include "effects/BlurEffect.h"
@@ -27,12 +28,14 @@
 #include "effects/FilterEffect.h"
 #include "effects/GlowEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/KnifeExplosionEffect.h"
 #include "effects/NoiseEffect.h"
 #include "effects/PixelateEffect.h"
 #include "effects/PosterizeEffect.h"
 #include "effects/RadialBlurEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/SpiralBlurEffect.h"
+#include "effects/SplineBrushEffect.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TonemappingEffect.h"
@@ -274,6 +277,49 @@ std::string sampleDithers()
         setChoice(*dither, "Dither", mode);
     }
     return show.bytes();
+}
+
+// A small picture exploded into sprites, cut by knives and painted over by
+// a brush whose stroke began a second before the track. With `bad`, values
+// out of every range: not numbers, infinite, negative, of another kind.
+std::string sampleBreakUp(bool bad)
+{
+    using namespace Example;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    DemoBuilder demo;
+    demo.addPicture("tiles.png", tiles(8, 2));
+    demo.addPicture("ring.png", ring(8));
+
+    auto track = timed<EFX::Track>(1.0f, 2.0f);
+    auto burst = timed<EFX::BitmapExplosionEffect>(1.0f, 2.0f);
+    setString(*burst, "Texture", "tiles.png");
+    setString(*burst, "Particle", "ring.png");
+    setFloat(*burst, "Explode", bad ? nan : 0.5f);
+    setFloat(*burst, "Angle", bad ? inf : 30.0f);
+    track->addChild(burst);
+    auto cut = timed<EFX::KnifeExplosionEffect>(1.0f, 2.0f);
+    setString(*cut, "Texture", "tiles.png");
+    setInteger(*cut, "Knives", bad ? -3 : 6);
+    setFloat(*cut, "Randomness", bad ? inf : 0.2f);
+    setFloat(*cut, "Gravity", bad ? nan : 1.0f);
+    setFloat(*cut, "Outline", bad ? 0.0f : 2.0f);
+    setFloat(*cut, "Explode", 0.3f);
+    track->addChild(cut);
+    auto brush = timed<EFX::SplineBrushEffect>(0.0f, 2.0f);
+    setString(*brush, "Texture", "tiles.png");
+    setString(*brush, "Brush", "ring.png");
+    setFloat(*brush, "Segments", bad ? nan : 16.0f);
+    setFloat(*brush, "BrushSize", bad ? -10.0f : 20.0f);
+    animate<Core::Vector2Variable>(*brush, "Position", "time * 100");
+    if (bad) {
+        Core::Ref<Core::FloatVariable> position(new Core::FloatVariable);
+        position->setName("Position");
+        brush->add(position);
+    }
+    track->addChild(brush);
+    demo.setTrack(track);
+    return demo.bytes();
 }
 
 // A tunnel and two tentacles active at the track's start on a small
@@ -664,6 +710,8 @@ int main(int argc, char** argv)
     save(root / "show", "programs.ppc", samplePrograms());
     save(root / "show", "shaders.ppc", sampleShaders());
     save(root / "show", "dithers.ppc", sampleDithers());
+    save(root / "show", "break-up.ppc", sampleBreakUp(false));
+    save(root / "show", "break-up-bad.ppc", sampleBreakUp(true));
     save(root / "show", "tunnel-tentacle.ppc", sampleTunnelAndTentacle());
     save(root / "show", "generative.ppc", sampleGenerative());
     save(root / "show", "grids.ppc", sampleGrids(false));

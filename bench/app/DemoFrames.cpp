@@ -1,11 +1,12 @@
 // The example demo rendered by the test harness at 1024 x 768: the frame
 // rate of its busiest second against a loop that draws as many full-screen
 // textured quads as that second's frames draw, as many small ones of the
-// same total area as its squares and blocks, the tunnels' arrays and the
-// tentacles' joints as they stand, and the blurs' destination-sized passes
-// with their copies, with nothing else; and the time from opening the window
-// to the first frame of the show.
+// same total area as its squares, blocks, sprites, shards and brush stamps,
+// the tunnels' arrays and the tentacles' joints as they stand, and the blurs'
+// destination-sized passes with their copies, with nothing else; and the time
+// from opening the window to the first frame of the show.
 //   demo_frames <demo.ppz> [benchmark options]
+#include "effects/BitmapExplosionEffect.h"
 #include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
 #include "effects/CreationQuadsEffect.h"
@@ -17,6 +18,7 @@
 #include "effects/DrawMode.h"
 #include "effects/FilterEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/KnifeExplosionEffect.h"
 #include "effects/NoiseEffect.h"
 #include "effects/ProgramBlurEffect.h"
 #include "effects/ProgramChoice.h"
@@ -24,6 +26,7 @@
 #include "effects/ScratchFrame.h"
 #include "effects/ScreenFilterEffect.h"
 #include "effects/ShaderFrame.h"
+#include "effects/SplineBrushEffect.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TunnelEffect.h"
@@ -76,8 +79,9 @@ struct BlurPasses {
 
 // The quads a frame draws: one full-screen quad per draw of each active
 // effect that draws one (two for the two-draw modes), and per draw each live
-// square and each block, with their total area in screens; and each active
-// blur's passes.
+// square, each block, each sprite and each shard (outlines not counted), with
+// their total area in screens; a brush's stamps and its two full-screen quads;
+// and each active blur's passes.
 struct FrameQuads {
     int fullScreen = 0;
     int small = 0;
@@ -112,6 +116,28 @@ void countQuads(const EFX::Node& node, float time, FrameQuads& quads)
         const auto blocks = static_cast<int>(grid->getBlocks().size());
         quads.small += draws * blocks;
         quads.smallArea += draws * blocks * 4.0 * grid->getHalfBlockSize().x * grid->getHalfBlockSize().y;
+    }
+    if (const auto* burst = dynamic_cast<const EFX::BitmapExplosionEffect*>(&node)) {
+        for (const auto& p : burst->getParticles()) {
+            quads.small += draws;
+            quads.smallArea += draws * 4.0 * p.size * p.size;
+        }
+    }
+    if (const auto* knife = dynamic_cast<const EFX::KnifeExplosionEffect*>(&node)) {
+        // The shards tile the picture, which fills the screen.
+        quads.small += draws * static_cast<int>(knife->getPieces().size());
+        quads.smallArea += knife->getPieces().empty() ? 0.0 : draws;
+    }
+    if (dynamic_cast<const EFX::SplineBrushEffect*>(&node)) {
+        Core::FloatValue segments;
+        Core::FloatValue size;
+        node.getValue("Segments", time, &segments);
+        node.getValue("BrushSize", time, &size);
+        const auto stamps = static_cast<int>(
+            EFX::SplineBrushEffect::stampTimes(node.getInterval().getStart(), time, segments.value).size());
+        quads.small += stamps;
+        quads.smallArea += stamps * (size.value / 320.0) * (size.value / 240.0);
+        quads.fullScreen += 2;
     }
     for (const auto& child : node.getChildren()) {
         const auto* c = dynamic_cast<const EFX::Node*>(child.get());

@@ -27,9 +27,9 @@ TEST(ExampleDemo, PlaysToItsEndAndExitsWithZero)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    // The track is forty-six seconds long; loading and the first frames add a little.
-    EXPECT_GE(seconds, 46.0);
-    EXPECT_LT(seconds, 64.0);
+    // The track is fifty-four seconds long; loading and the first frames add a little.
+    EXPECT_GE(seconds, 54.0);
+    EXPECT_LT(seconds, 72.0);
 }
 
 // The glide runs from (-4, 0, 0) at 0 s to (4, 0, 0) at 12 s; the near

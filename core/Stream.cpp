@@ -31,6 +31,18 @@ std::string readString(std::istream& in)
     }
 }
 
+std::vector<std::string> readStrings(std::istream& in)
+{
+    const uint32_t count = readU32(in);
+    std::vector<std::string> strings;
+    for (uint32_t i = 0; i < count; ++i) {
+        strings.push_back(readString(in));
+        if (in.fail())
+            throwUnexpectedEnd();
+    }
+    return strings;
+}
+
 void writeString(std::ostream& out, const std::string& s)
 {
     out.write(s.data(), static_cast<std::streamsize>(s.size()));

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace Core {
 
@@ -23,6 +24,10 @@ inline constexpr const char* kUnexpectedEnd = "unexpected end of stream";
 // first, returns the bytes read so far and leaves the stream failed.
 std::string readString(std::istream& in);
 void writeString(std::ostream& out, const std::string& s);
+
+// A u32 count and that many strings. A string cut off by the end of the
+// stream throws, so the list grows only with the bytes that are there.
+std::vector<std::string> readStrings(std::istream& in);
 
 // A number as its raw little-endian bytes; a short read throws.
 template <class T>

@@ -7,10 +7,6 @@
 
 namespace EFX {
 
-namespace {
-const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 BlendEffect::BlendEffect()
 {
     notifyOnDrawMode(*this);

@@ -13,7 +13,6 @@ namespace EFX {
 namespace {
 const Math::Vector2 kScale{1.0f, 1.0f};
 const Math::Vector2 kOffset{0.0f, 0.0f};
-const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kWidth = 640.0f;
 constexpr float kHeight = 480.0f;
 } // namespace

@@ -14,7 +14,6 @@ namespace EFX {
 
 namespace {
 
-const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kTreshold = 0.5f;
 
 struct DitherMode {

@@ -1,9 +1,10 @@
 #pragma once
 // Small helpers the effects share for their variables: the flags of the
 // variables that re-prepare an effect, the texture a name variable resolves
-// to, and values preset with a variable's
+// to, enumerations valued by position, and values preset with a variable's
 // registered default, so that a variable of another kind under the key (which
 // writes nothing into the value) reads as that default.
+#include "core/EnumVariable.h"
 #include "core/StringVariable.h"
 #include "core/Value.h"
 #include "effects/Node.h"
@@ -12,10 +13,14 @@
 #include "render/TextureLibrary.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace EFX {
+
+// The default of the effects' "Color" variables.
+inline const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // "DrawMode" re-prepares the effect when it is set; third flag byte 0.
 inline void notifyOnDrawMode(Node& effect)
@@ -48,6 +53,16 @@ inline Core::Ref<Rend::Texture> textureNamedBy(const Node& effect, const std::st
     Core::StringValue name;
     effect.getValue(key, 0.0f, &name);
     return Rend::TextureLibrary::instance().find(name.value);
+}
+
+// An enumeration of the names, each valued by its position, the first selected.
+inline Core::Ref<Core::EnumVariable> enumeration(std::initializer_list<const char*> names)
+{
+    Core::Ref<Core::EnumVariable> variable(new Core::EnumVariable);
+    int32_t value = 0;
+    for (const char* name : names)
+        variable->addEnumerator(name, value++);
+    return variable;
 }
 
 inline Core::FloatValue preset(float v)

@@ -12,7 +12,6 @@
 namespace EFX {
 
 namespace {
-const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kTextureSize = 256.0f;
 const Math::Vector2 kCentre{320.0f, 240.0f};
 constexpr int32_t kRectWidth = 640;

@@ -6,7 +6,7 @@
 
 namespace EFX {
 
-Frame2D::Frame2D(double left, double right, double bottom, double top, Culling culling)
+Frame2D::Frame2D(double left, double right, double bottom, double top, double zNear, double zFar, Culling culling)
 {
     glPushAttrib(GL_ENABLE_BIT);
     glDisable(GL_LIGHTING);
@@ -17,7 +17,7 @@ Frame2D::Frame2D(double left, double right, double bottom, double top, Culling c
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(left, right, bottom, top, -1.0, 1.0);
+    glOrtho(left, right, bottom, top, zNear, zFar);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -53,6 +53,14 @@ void pivotTransform(const Math::Vector2& origin, const Math::Vector2& pivot, flo
     glRotatef(angle, 0.0f, 0.0f, 1.0f);
     glScalef(scale.x, scale.y, 1.0f);
     glTranslatef(-pivot.x, -pivot.y, 0.0f);
+}
+
+void turnAtDepth(const Math::Vector2& origin, float angle, float depth)
+{
+    glTranslatef(origin.x, origin.y, 0.0f);
+    glTranslatef(0.0f, 0.0f, -depth);
+    glRotatef(angle, 0.0f, 0.0f, 1.0f);
+    glTranslatef(0.0f, 0.0f, depth);
 }
 
 } // namespace EFX

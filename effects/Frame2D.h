@@ -15,7 +15,13 @@ public:
     enum class Culling { Off, Kept };
 
     // The view volume of the orthographic projection, depth -1 to 1.
-    Frame2D(double left, double right, double bottom, double top, Culling culling = Culling::Off);
+    Frame2D(double left, double right, double bottom, double top, Culling culling = Culling::Off)
+        : Frame2D(left, right, bottom, top, -1.0, 1.0, culling)
+    {
+    }
+    // The same with the depth range zNear to zFar.
+    Frame2D(double left, double right, double bottom, double top, double zNear, double zFar,
+        Culling culling = Culling::Off);
     ~Frame2D();
     Frame2D(const Frame2D&) = delete;
     Frame2D& operator=(const Frame2D&) = delete;
@@ -41,5 +47,10 @@ void setUpTexture(TextureSetup setup);
 // `angle` degrees (clockwise when y points down) and a scaling, both about
 // origin + pivot: a point v lands at origin + pivot + rotate(scale(v - pivot)).
 void pivotTransform(const Math::Vector2& origin, const Math::Vector2& pivot, float angle, const Math::Vector2& scale);
+
+// Multiplies onto the model-view matrix a move to `origin` and a rotation by
+// `angle` degrees about the view axis at eye depth `depth`: what lies at
+// z = -depth turns about the origin.
+void turnAtDepth(const Math::Vector2& origin, float angle, float depth);
 
 } // namespace EFX

@@ -18,7 +18,6 @@ namespace EFX {
 
 namespace {
 
-const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Math::Vector2 kOffset{0.0f, 0.0f};
 
 struct Size {

@@ -8,10 +8,6 @@
 
 namespace EFX {
 
-namespace {
-const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 ScreenFilterEffect::ScreenFilterEffect(std::string programStem, std::string inputKey, const std::string& description,
     float inputValue)
     : stem(std::move(programStem)), input(std::move(inputKey)), inputDefault(inputValue)

@@ -35,19 +35,22 @@ void ShaderFrame::bindTexture(int32_t unit, Core::Ref<Rend::Texture> texture, Te
 
 void ShaderFrame::drawQuad(int32_t mode, float x0, float y0, float x1, float y1)
 {
-    drawInMode(mode, [&] {
-        glBegin(GL_QUADS);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(x0, y0);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(x0, y1);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(x1, y1);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(x1, y0);
-        glEnd();
-    });
+    drawInMode(mode, [&] { quad(x0, y0, x1, y1); });
+}
+
+void ShaderFrame::quad(float x0, float y0, float x1, float y1)
+{
+    glBegin(GL_QUADS);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(x0, y0);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(x0, y1);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(x1, y1);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(x1, y0);
+    glEnd();
 }
 
 } // namespace EFX

@@ -34,6 +34,8 @@ public:
     // The quad in the draw mode, white, texture coordinates (0, 0) at
     // (x0, y0), (0, 1) at (x0, y1), (1, 1) at (x1, y1) and (1, 0) at (x1, y0).
     static void drawQuad(int32_t mode, float x0, float y0, float x1, float y1);
+    // The same quad drawn once, with the blend state left as it is.
+    static void quad(float x0, float y0, float x1, float y1);
 
 private:
     Rend::Renderer& renderer;

@@ -19,6 +19,20 @@ Picture sky(int size);
 Picture ring(int size);
 // A checkerboard of two colours with a light border on each tile.
 Picture tiles(int size, int cells);
+// A soft white disc on a transparent ground: a sprite or a brush.
+Picture dot(int size);
+
+// A displacement map: smooth waves in red and green around mid-grey.
+Picture waves(int size);
+// Film grain: grey noise around mid-grey.
+Picture grain(int size);
+// Dither thresholds in grey, each the middle of its step: the 4 x 4 Bayer
+// matrix; white noise; a clustered dot (a halftone screen).
+Picture bayer();
+Picture noiseThresholds(int size);
+Picture halftone(int size);
+// Two texels: the dark and the light colour of a two-colour dither.
+Picture palette(uint8_t darkR, uint8_t darkG, uint8_t darkB, uint8_t lightR, uint8_t lightG, uint8_t lightB);
 
 // The picture as a PNG file's bytes.
 std::string encodePNG(const Picture& picture);

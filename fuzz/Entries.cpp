@@ -7,6 +7,7 @@
 #include "image/ImageManager.h"
 #include "image/PixelFormat.h"
 #include "math/MathCreators.h"
+#include "math/Perlin.h"
 #include "platform/MusicStream.h"
 #include "render/ShaderLibrary.h"
 #include "scene/Mesh.h"
@@ -15,6 +16,7 @@
 #include "scene/SceneCreators.h"
 #include "scene/SceneLibrary.h"
 #include "scene/SceneResource.h"
+#include "support/TestRenderer.h"
 
 #include <unistd.h>
 
@@ -33,6 +35,7 @@ void registerEverything()
     Math::registerCreators();
     SG::registerCreators();
     Img::ImageManager::instance();
+    Math::Perlin::instance().init(0);
 }
 
 namespace {
@@ -77,14 +80,44 @@ void compressedArchive(const uint8_t* data, size_t size)
     unload();
 }
 
+Core::Ref<SG::Mesh> scenesMesh()
+{
+    const Math::Vector3 corners[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<SG::Vertex> vertices;
+    for (const Math::Vector3& c : corners)
+        vertices.push_back({c, c, {c.x, c.y}});
+    Core::Ref<Rend::Shader> material(new Rend::Shader("lump material"));
+    std::vector<SG::Face> faces;
+    for (uint32_t x : {0u, 1u})
+        for (uint32_t y : {2u, 3u})
+            for (uint32_t z : {4u, 5u}) {
+                SG::Face face;
+                face.indices[0] = x;
+                face.indices[1] = y;
+                face.indices[2] = z;
+                face.material = material;
+                faces.push_back(face);
+            }
+    Core::Ref<SG::Mesh> mesh(new SG::Mesh(vertices, faces));
+    mesh->setName("lump");
+    mesh->setFlags(SG::Mesh::ClientMemory);
+    mesh->computeFacePlanes();
+    mesh->computeBounds();
+    mesh->buildBatches();
+    return mesh;
+}
+
 void scenes(const uint8_t* data, size_t size)
 {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    SG::MeshLibrary::instance().add(scenesMesh());
     Core::Ref<SG::SceneResource> resource(new SG::SceneResource);
     try {
         resource->read(in);
     } catch (const std::runtime_error&) {
     }
+    // Particle systems step by the renderer's frame time.
+    TestSupport::TestRenderer renderer(1.0 / 30.0);
     for (const auto& scene : SG::SceneLibrary::instance().getScenes())
         for (float t : {0.0f, 0.5f, 4.0f, -1.0f})
             scene->update(t);

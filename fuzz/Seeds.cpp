@@ -5,23 +5,52 @@
 #include "core/CreatorRegistry.h"
 #include "core/PPCFormat.h"
 #include "core/Property.h"
+#include "examples/BlurPrograms.h"
+#include "examples/DeformerRow.h"
 #include "examples/DemoBuilder.h"
+#include "examples/MeshControllerRow.h"
 #include "examples/MeshFiles.h"
 #include "examples/Parameters.h"
 #include "examples/Scenes.h"
+#include "effects/BitmapExplosionEffect.h"
+#include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
+#include "effects/BlurEffect.h"
+#include "effects/BoxBlurEffect.h"
 #include "effects/CopyTextureEffect.h"
 #include "effects/CreationQuadsEffect.h"
 #include "effects/CreationRaysEffect.h"
+#include "effects/DeformerEffect.h"
+#include "effects/DiffusionEffect.h"
+#include "effects/DisplacementEffect.h"
+#include "effects/DistortEffect.h"
+#include "effects/DitherEffect.h"
+#include "effects/FilterEffect.h"
+#include "effects/GlowEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/KnifeExplosionEffect.h"
+#include "effects/NoiseEffect.h"
+#include "effects/PixelateEffect.h"
+#include "effects/PosterizeEffect.h"
+#include "effects/RadialBlurEffect.h"
 #include "effects/RenderTargetEffect.h"
+#include "effects/SpiralBlurEffect.h"
+#include "effects/SplineBrushEffect.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
+#include "effects/TonemappingEffect.h"
 #include "effects/TunnelEffect.h"
 #include "fuzz/Entries.h"
 #include "scene/Camera.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
+#include "scene/MeshLibrary.h"
+#include "scene/Model.h"
+#include "scene/MorphController.h"
+#include "scene/ParticleEmitters.h"
+#include "scene/ParticleOperators.h"
+#include "scene/Particles.h"
+#include "scene/SceneLibrary.h"
 #include "scene/SceneResource.h"
 #include "scene/Switch.h"
 
@@ -29,6 +58,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -100,6 +130,22 @@ Core::Ref<T> timed(float start, float end)
     return node;
 }
 
+// Adds to the track the tiles drawn into the render target "board" and the
+// return to the screen; gives the tiles' image effect.
+Core::Ref<EFX::ImageEffect> tilesIntoBoard(EFX::Track& track)
+{
+    auto into = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
+    Example::setString(*into, "RenderTarget", "board");
+    track.addChild(into);
+    auto tile = timed<EFX::ImageEffect>(0.0f, 1.0f);
+    Example::setString(*tile, "Texture", "tiles.png");
+    track.addChild(tile);
+    auto back = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
+    Example::setString(*back, "RenderTarget", "screen");
+    track.addChild(back);
+    return tile;
+}
+
 // A small demo: two pictures, a render target and an internal texture; a
 // track that draws into the target, copies the frame and draws text.
 std::string sampleShow()
@@ -112,16 +158,8 @@ std::string sampleShow()
     demo.addInternalTexture("copy", 16, 16);
 
     auto track = timed<EFX::Track>(0.0f, 1.0f);
-    auto into = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
-    setString(*into, "RenderTarget", "board");
-    track->addChild(into);
-    auto tile = timed<EFX::ImageEffect>(0.0f, 1.0f);
-    setString(*tile, "Texture", "tiles.png");
+    auto tile = tilesIntoBoard(*track);
     animate<Core::FloatVariable>(*tile, "Angle", "time * 90");
-    track->addChild(tile);
-    auto back = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
-    setString(*back, "RenderTarget", "screen");
-    track->addChild(back);
     auto shown = timed<EFX::ImageEffect>(0.0f, 1.0f);
     setString(*shown, "Texture", "board");
     setChoice(*shown, "DrawMode", "additive");
@@ -132,6 +170,154 @@ std::string sampleShow()
     auto words = timed<EFX::TextEffect>(0.0f, 1.0f);
     setString(*words, "Text", "fuzz");
     track->addChild(words);
+    demo.setTrack(track);
+    return demo.bytes();
+}
+
+// Small GLSL and ARB programs under the stems, each sampling its picture
+// and taking its colour.
+void addSmallPrograms(Example::DemoBuilder& demo, std::initializer_list<const char*> stems)
+{
+    const std::string glsl = "#vertexprogram\nvoid main() { gl_Position = ftransform(); gl_TexCoord[0] = gl_MultiTexCoord0; }\n"
+                             "#fragmentprogram\nuniform sampler2D Texture;\nuniform vec4 Color;\n"
+                             "void main() { gl_FragColor = texture2D(Texture, gl_TexCoord[0].st) * Color; }\n";
+    const std::string arb = "!!ARBfp1.0\nTEMP c;\nTEX c, fragment.texcoord[0], texture[0], 2D;\n"
+                            "MUL result.color, c, program.local[0];\nEND\n";
+    for (const char* stem : stems) {
+        demo.addGLSLProgram(std::string(stem) + ".glsl", glsl);
+        demo.addFragmentProgram(std::string(stem) + ".fp", arb);
+    }
+}
+
+// A frame copied into a texture, then effects drawn from it and from pictures.
+struct ShaderShow {
+    Example::DemoBuilder demo;
+    Core::Ref<EFX::Track> track = timed<EFX::Track>(0.0f, 1.0f);
+
+    ShaderShow()
+    {
+        demo.addPicture("tiles.png", Example::tiles(16, 4));
+        demo.addPicture("bayer.png", Example::bayer());
+        demo.addInternalTexture("copy", 16, 16);
+        auto copy = timed<EFX::CopyTextureEffect>(0.0f, 1.0f);
+        Example::setString(*copy, "Destination", "copy");
+        track->addChild(copy);
+    }
+
+    // An effect of kind T active from the start on the texture.
+    template <class T>
+    Core::Ref<T> add(const char* texture)
+    {
+        auto effect = timed<T>(0.0f, 1.0f);
+        Example::setString(*effect, "Texture", texture);
+        track->addChild(effect);
+        return effect;
+    }
+
+    std::string bytes()
+    {
+        demo.setTrack(track);
+        return demo.bytes();
+    }
+};
+
+// Every shader effect and the noise active at the start, with programs under
+// their stems (GLSL and ARB), a named filter and blender, and sizes, levels
+// and draw modes at their edges.
+std::string sampleShaders()
+{
+    using namespace Example;
+    ShaderShow show;
+    addSmallPrograms(show.demo, {"tonemapping", "pixelate", "posterize", "displacement", "dither_ordered"});
+    show.demo.addGLSLProgram("emboss.glsl", "#vertexprogram\nvoid main() { gl_Position = ftransform(); }\n"
+                                            "#fragmentprogram\nuniform vec2 TexelSize;\n"
+                                            "void main() { gl_FragColor = vec4(TexelSize, 0.0, 1.0); }\n");
+    show.demo.addGLSLProgram("screen.glsl", "#vertexprogram\nvoid main() { gl_Position = ftransform(); }\n"
+                                            "#fragmentprogram\nuniform sampler2D Texture0;\nuniform sampler2D Texture1;\n"
+                                            "void main() { gl_FragColor = texture2D(Texture0, vec2(0.5)) + "
+                                            "texture2D(Texture1, vec2(0.5)); }\n");
+    show.add<EFX::TonemappingEffect>("copy");
+    setFloat(*show.add<EFX::PixelateEffect>("tiles.png"), "PixelateSize", 0.0f);
+    auto posterize = show.add<EFX::PosterizeEffect>("copy");
+    setFloat(*posterize, "PosterizeLevel", -3.0f);
+    setChoice(*posterize, "DrawMode", "screen");
+    auto displacement = show.add<EFX::DisplacementEffect>("tiles.png");
+    setString(*displacement, "Displacement Map", "copy");
+    setFloat(*displacement, "Width", 0.0f);
+    auto filter = show.add<EFX::FilterEffect>("copy");
+    setString(*filter, "Filter", "emboss.glsl");
+    setFloat(*filter, "Height", 0.0f);
+    setInteger(*filter, "Rect. Width", -101);
+    auto blend = timed<EFX::BlendEffect>(0.0f, 1.0f);
+    setString(*blend, "Base", "copy");
+    setString(*blend, "Decal", "copy");
+    setString(*blend, "Blender", "screen.glsl");
+    show.track->addChild(blend);
+    auto noise = timed<EFX::NoiseEffect>(0.0f, 1.0f);
+    setString(*noise, "Noise", "copy");
+    setVector2(*noise, "Offset", 3.0f, -7.0f);
+    show.track->addChild(noise);
+    auto dither = show.add<EFX::DitherEffect>("copy");
+    setString(*dither, "Pattern 1", "bayer.png");
+    setChoice(*dither, "Dither", "Ordered");
+    return show.bytes();
+}
+
+// The four dithers active at the start, with programs under their stems.
+std::string sampleDithers()
+{
+    using namespace Example;
+    ShaderShow show;
+    addSmallPrograms(show.demo, {"dither_average", "dither_ordered", "dither_random", "dither_awp"});
+    for (const char* mode : {"Average", "Ordered", "Random", "AWP"}) {
+        auto dither = show.add<EFX::DitherEffect>("copy");
+        setString(*dither, "Pattern 1", "bayer.png");
+        setString(*dither, "Pattern 2", "tiles.png");
+        setFloat(*dither, "Treshold", -1.0f);
+        setChoice(*dither, "Dither", mode);
+    }
+    return show.bytes();
+}
+
+// A small picture exploded into sprites, cut by knives and painted over by
+// a brush whose stroke began a second before the track. With `bad`, values
+// out of every range: not numbers, infinite, negative, of another kind.
+std::string sampleBreakUp(bool bad)
+{
+    using namespace Example;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    DemoBuilder demo;
+    demo.addPicture("tiles.png", tiles(8, 2));
+    demo.addPicture("ring.png", ring(8));
+
+    auto track = timed<EFX::Track>(1.0f, 2.0f);
+    auto burst = timed<EFX::BitmapExplosionEffect>(1.0f, 2.0f);
+    setString(*burst, "Texture", "tiles.png");
+    setString(*burst, "Particle", "ring.png");
+    setFloat(*burst, "Explode", bad ? nan : 0.5f);
+    setFloat(*burst, "Angle", bad ? inf : 30.0f);
+    track->addChild(burst);
+    auto cut = timed<EFX::KnifeExplosionEffect>(1.0f, 2.0f);
+    setString(*cut, "Texture", "tiles.png");
+    setInteger(*cut, "Knives", bad ? -3 : 6);
+    setFloat(*cut, "Randomness", bad ? inf : 0.2f);
+    setFloat(*cut, "Gravity", bad ? nan : 1.0f);
+    setFloat(*cut, "Outline", bad ? 0.0f : 2.0f);
+    setFloat(*cut, "Explode", 0.3f);
+    track->addChild(cut);
+    auto brush = timed<EFX::SplineBrushEffect>(0.0f, 2.0f);
+    setString(*brush, "Texture", "tiles.png");
+    setString(*brush, "Brush", "ring.png");
+    setFloat(*brush, "Segments", bad ? nan : 16.0f);
+    setFloat(*brush, "BrushSize", bad ? -10.0f : 20.0f);
+    animate<Core::Vector2Variable>(*brush, "Position", "time * 100");
+    if (bad) {
+        Core::Ref<Core::FloatVariable> position(new Core::FloatVariable);
+        position->setName("Position");
+        brush->add(position);
+    }
+    track->addChild(brush);
     demo.setTrack(track);
     return demo.bytes();
 }
@@ -219,6 +405,57 @@ std::string sampleGenerative()
     return demo.bytes();
 }
 
+// The five blurs active at the track's start, their sources filled by a
+// render target and a copy texture effect, with the blur and glow programs
+// in GLSL and ARB. With `edges`, values at their edges instead: a Radius of
+// 2^31 - 1, NaN and infinite Twist, Center and Origin, Iterations far over
+// the limit, a destination larger than the window, one of size 0, a render
+// target as destination, and a source that is its own destination.
+std::string sampleBlurs(bool edges)
+{
+    using namespace Example;
+    DemoBuilder demo;
+    demo.addPicture("tiles.png", tiles(16, 4));
+    demo.addRenderTarget("board", 32, 32);
+    demo.addInternalTexture("copy", 32, 32);
+    demo.addInternalTexture("soft", 32, 32);
+    demo.addInternalTexture("big", 256, 200);
+    demo.addInternalTexture("empty", 0, 0);
+    addBlurPrograms(demo);
+
+    auto track = timed<EFX::Track>(0.0f, 1.0f);
+    tilesIntoBoard(*track);
+    auto copy = timed<EFX::CopyTextureEffect>(0.0f, 1.0f);
+    setString(*copy, "Destination", "copy");
+    track->addChild(copy);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    auto blur = [&](Core::Ref<EFX::Node> effect, const char* source, const char* destination) {
+        effect->setInterval({0.0f, 1.0f});
+        setString(*effect, "Source", source);
+        setString(*effect, "Destination", destination);
+        track->addChild(effect);
+        return effect;
+    };
+    auto box = blur(Core::Ref<EFX::Node>(new EFX::BoxBlurEffect), "board", edges ? "big" : "soft");
+    setInteger(*box, "Radius", edges ? std::numeric_limits<int32_t>::max() : 4);
+    auto radial = blur(Core::Ref<EFX::Node>(new EFX::RadialBlurEffect), "copy", edges ? "copy" : "soft");
+    setVector2(*radial, "Center", edges ? nan : 0.4f, edges ? inf : 0.6f);
+    auto spiral = blur(Core::Ref<EFX::Node>(new EFX::SpiralBlurEffect), "board", edges ? "empty" : "soft");
+    setFloat(*spiral, "Twist", edges ? nan : 45.0f);
+    setVector2(*spiral, "Origin", edges ? -inf : 0.3f, edges ? 1e30f : 0.3f);
+    auto soft = blur(Core::Ref<EFX::Node>(new EFX::BlurEffect), "copy", edges ? "board" : "soft");
+    setInteger(*soft, "Iterations", edges ? 100 : 2);
+    auto glow = blur(Core::Ref<EFX::Node>(new EFX::GlowEffect), edges ? "big" : "board", edges ? "big" : "soft");
+    setInteger(*glow, "Iterations", edges ? std::numeric_limits<int32_t>::max() : 1);
+    setVector4(*glow, "Color", 0.2f, 0.1f, edges ? nan : 0.0f, 1.0f);
+    auto shown = timed<EFX::ImageEffect>(0.0f, 1.0f);
+    setString(*shown, "Texture", "soft");
+    track->addChild(shown);
+    demo.setTrack(track);
+    return demo.bytes();
+}
+
 Core::Ref<Core::Resource> typedResource(const std::string& className, const std::string& name,
                                         const std::string& text)
 {
@@ -278,6 +515,92 @@ std::string sampleMeshes()
     return demo.bytes();
 }
 
+template <class T, class Base>
+Core::Ref<Base> made(const std::string& name)
+{
+    Core::Ref<Base> node(new T);
+    node->setName(name);
+    return node;
+}
+
+// Every emitter and operator kind that the example's sparks lack joins
+// them, the emitters in burst mode with a few emissions owed.
+void addParticleKinds(SG::Node& root)
+{
+    using Emitter = SG::ParticleEmitter;
+    using Operator = SG::ParticleOperator;
+    auto sparks = Core::dynamicCast<SG::Particles>(root.find("sparks"));
+    float owed = 1.0f;
+    for (const auto& e : {made<SG::BubbleEmitter, Emitter>("bubbles"), made<SG::NewtonEmitter, Emitter>("newton"),
+             made<SG::RainEmitter, Emitter>("rain"), made<SG::SmokeEmitter, Emitter>("smoke"),
+             made<SG::SphereEmitter, Emitter>("shell"), made<SG::BrownianEmitter, Emitter>("brown")}) {
+        e->getProps().flags = SG::ParticleEmitterProps::Burst | SG::ParticleEmitterProps::Reuse;
+        e->getProps().rate = owed;
+        e->getProps().pending = owed++;
+        root.addChild(e);
+        sparks->addEmitter(e);
+    }
+    auto floor = made<SG::ReflectionPlane, SG::ReflectionPlane>("floor");
+    floor->setFactor(1.5f);
+    auto ball = made<SG::ReflectionSphere, SG::ReflectionSphere>("ball");
+    ball->setFactor(0.5f);
+    auto wall = made<SG::ReflectionMesh, SG::ReflectionMesh>("wall");
+    wall->setMesh(SG::MeshLibrary::instance().find("torus.msh"));
+    wall->setFactor(2.0f);
+    auto wind = made<SG::Force, SG::Force>("wind");
+    wind->setStrength(0.5f);
+    for (const Core::Ref<Operator>& op : {Core::Ref<Operator>(floor), Core::Ref<Operator>(ball),
+             Core::Ref<Operator>(wall), Core::Ref<Operator>(wind)}) {
+        root.addChild(op);
+        sparks->addOperator(op);
+    }
+}
+
+// The texture grids at the track's start (1 s) on a small texture: a
+// distort due for a re-jitter, a deformer whose interval starts earlier so
+// that its events are active, a diffusion; `odd` gives them the values at
+// the edges (empty and one-band grids, tiny and huge radii, infinite
+// pressure, operators and types outside their lists).
+std::string sampleGrids(bool odd)
+{
+    using namespace Example;
+    DemoBuilder demo;
+    demo.addPicture("tiles.png", tiles(16, 4));
+    auto track = timed<EFX::Track>(1.0f, 2.0f);
+    auto distort = timed<EFX::DistortEffect>(0.0f, 2.0f);
+    setString(*distort, "Texture", "tiles.png");
+    setInteger(*distort, "Rows", odd ? 0 : 6);
+    setInteger(*distort, "Cols", odd ? -3 : 4);
+    setFloat(*distort, "Distort", odd ? 1e30f : 0.1f);
+    setFloat(*distort, "Frequency", odd ? -1.0f : 10.0f);
+    track->addChild(distort);
+    auto deformer = timed<EFX::DeformerEffect>(0.0f, 2.0f);
+    setString(*deformer, "Texture", "tiles.png");
+    setInteger(*deformer, "Rows", odd ? -1 : 5);
+    setInteger(*deformer, "Cols", 7);
+    setFloat(*deformer, "Segments", odd ? 300.0f : 4.0f);
+    setFloat(*deformer, "Duration", 2.0f);
+    setFloat(*deformer, "Randomness", 0.5f);
+    setFloat(*deformer, "Radius", odd ? -1.0f : 0.4f);
+    setFloat(*deformer, "Pressure", odd ? std::numeric_limits<float>::infinity() : 1.0f);
+    animate<Core::Vector2Variable>(*deformer, "Position", "sin(time)", 0);
+    setChoice(*deformer, "Operator", "twirl");
+    if (odd) { // a stored list whose one item lies outside the operators
+        Core::Ref<Core::EnumVariable> stored(new Core::EnumVariable);
+        stored->addEnumerator("stored", 9);
+        deformer->addVariable("Operator", stored, "deformer operation");
+    }
+    track->addChild(deformer);
+    auto diffusion = timed<EFX::DiffusionEffect>(0.0f, 2.0f);
+    setString(*diffusion, "Texture", "tiles.png");
+    setInteger(*diffusion, "Resolution", odd ? 1 : 6);
+    setChoice(*diffusion, "Type", odd ? "circle center" : "wobbly sinus");
+    setVector2(*diffusion, "Scale", odd ? -1e20f : 0.5f, 2.0f);
+    track->addChild(diffusion);
+    demo.setTrack(track);
+    return demo.bytes();
+}
+
 // A show whose scene list holds the example's scene, with every other node
 // kind added, over its two meshes; and that list alone, as the resource
 // "scenes.sg" stores it after its class name.
@@ -302,6 +625,7 @@ SceneSeeds sampleScenes()
     top->setName("top");
     root->addChild(top);
     scene->addCamera(top, 0.25f);
+    addParticleKinds(*root);
     demo.addScene(scene);
     demo.setTrack(timed<EFX::Track>(0.0f, 1.0f));
     SceneSeeds seeds;
@@ -309,6 +633,57 @@ SceneSeeds sampleScenes()
     std::ostringstream list;
     Core::Ref<SG::SceneResource>(new SG::SceneResource)->write(list);
     seeds.list = list.str();
+    return seeds;
+}
+
+// A scene list of one scene, named after its root, as the resource
+// "scenes.sg" stores it after its class name.
+std::string sceneList(Core::Ref<SG::Node> root)
+{
+    Core::Ref<SG::Scene> scene(new SG::Scene);
+    scene->setName(root->getName());
+    scene->setRoot(root);
+    SG::SceneLibrary& library = SG::SceneLibrary::instance();
+    library.clear();
+    library.add(scene);
+    std::ostringstream out;
+    Core::Ref<SG::SceneResource>(new SG::SceneResource)->write(out);
+    library.clear();
+    return out.str();
+}
+
+// The scene "deformers": the example's deformer row with every model on the
+// scenes target's mesh "lump".
+std::string sampleDeformers()
+{
+    const Core::Ref<SG::Mesh> mesh = Fuzz::scenesMesh();
+    return sceneList(Example::deformerRow([&](const std::string&) { return mesh; }));
+}
+
+// Scene lists over the scenes target's mesh "lump": one with the example's
+// mesh-controller row and two models morphing between targets shorter and
+// longer than the mesh, then one per model alone.
+std::vector<std::pair<std::string, std::string>> sampleMeshControllers()
+{
+    SG::MeshLibrary::instance().add(Fuzz::scenesMesh());
+    auto row = Example::meshControllerRow([](const std::string&) { return Fuzz::scenesMesh(); });
+    const uint32_t lumpVertices = Fuzz::scenesMesh()->getVertexCount();
+    for (uint32_t size : {lumpVertices - 2, lumpVertices + 3}) {
+        Core::Ref<SG::Model> model(new SG::Model);
+        model->setName("morph" + std::to_string(size));
+        model->setMesh(Fuzz::scenesMesh());
+        Core::Ref<SG::MorphController> morph(new SG::MorphController);
+        for (float scale : {1.0f, 2.0f, 0.5f})
+            morph->addTarget("x" + std::to_string(scale),
+                std::vector<SG::Vertex>(size, SG::Vertex{{scale, scale, -scale}, {0, 1, 0}, {scale, 0}}));
+        Example::keyframes(*morph, "Amount", {{0.0f, 0.0f}, {4.0f, 3.5f}});
+        model->addController(morph);
+        row->addChild(model);
+    }
+    std::vector<std::pair<std::string, std::string>> seeds = {{"mesh-controllers.sg", sceneList(row)}};
+    for (const auto& node : row->getChildren())
+        seeds.emplace_back(node->getName() + ".sg", sceneList(Core::dynamicCast<SG::Node>(node)));
+    SG::MeshLibrary::instance().clear();
     return seeds;
 }
 
@@ -333,14 +708,25 @@ int main(int argc, char** argv)
     };
     save(root / "show", "small.ppc", sampleShow());
     save(root / "show", "programs.ppc", samplePrograms());
+    save(root / "show", "shaders.ppc", sampleShaders());
+    save(root / "show", "dithers.ppc", sampleDithers());
+    save(root / "show", "break-up.ppc", sampleBreakUp(false));
+    save(root / "show", "break-up-bad.ppc", sampleBreakUp(true));
     save(root / "show", "tunnel-tentacle.ppc", sampleTunnelAndTentacle());
     save(root / "show", "generative.ppc", sampleGenerative());
+    save(root / "show", "grids.ppc", sampleGrids(false));
+    save(root / "show", "grids-odd.ppc", sampleGrids(true));
     save(root / "show", "meshes.ppc", sampleMeshes());
+    save(root / "show", "blurs.ppc", sampleBlurs(false));
+    save(root / "show", "blur-edges.ppc", sampleBlurs(true));
     saveMeshes(root);
     const SceneSeeds scenes = sampleScenes();
     save(root / "show", "scenes.ppc", scenes.show);
     save(root / "archive", "scenes.ppc", scenes.show);
     save(root / "scenes", "world.sg", scenes.list);
+    save(root / "scenes", "deformers.sg", sampleDeformers());
+    for (const auto& [name, list] : sampleMeshControllers())
+        save(root / "scenes", name, list);
     int i = 0;
     for (const char* e : expressions)
         save(root / "expression", "e" + std::to_string(i++), e);

@@ -9,6 +9,10 @@ struct Vector3 {
     float y = 0.0f;
     float z = 0.0f;
 
+    // Component i: 0 x, 1 y, any other z.
+    float& operator[](int i) { return i == 0 ? x : i == 1 ? y : z; }
+    float operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
+
     Vector3 cross(const Vector3& o) const;
     float dot(const Vector3& o) const;
     // Exactly 0 for the zero vector.

@@ -242,6 +242,12 @@ public:
     // Clears the buffers of the mask: 1 colour, 2 depth, 4 stencil, 8 accumulation.
     static void clear(int32_t mask);
 
+    // The culling volume of the current camera: planes left, right, top,
+    // bottom, near, far, normals pointing inside. All zeros until a camera
+    // is set.
+    Vis::Frustum& getFrustum() { return frustum; }
+    const Vis::Frustum& getFrustum() const { return frustum; }
+
     DrawStatistics& getStatistics() { return statistics; }
     void resetStatistics() { statistics = DrawStatistics(); }
 
@@ -263,7 +269,6 @@ public:
     const Math::Vector3& getCameraRight() const { return cameraRight; }
     const Math::Vector3& getCameraUp() const { return cameraUp; }
     const Math::Vector3& getCameraBack() const { return cameraBack; }
-    const Vis::Frustum& getFrustum() const { return frustum; }
     // The held camera's volume: from its lens and the view's axes for a
     // perspective camera, else from GL's matrices.
     void buildFrustum(Vis::Frustum& out) const;
@@ -335,13 +340,13 @@ protected:
     float clearDepth = 0.0f;
     int32_t clearStencil = 0;
     DrawStatistics statistics;
+    Vis::Frustum frustum;
 
     // ---- Scene drawing ----
     SG::Camera* camera = nullptr;
     Math::Vector3 cameraRight{1, 0, 0};
     Math::Vector3 cameraUp{0, 1, 0};
     Math::Vector3 cameraBack{0, 0, 1};
-    Vis::Frustum frustum;
     int32_t lightCount = 0;
     std::vector<SG::Light*> lights;
     uint32_t lightMask = 0;

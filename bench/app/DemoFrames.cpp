@@ -1,17 +1,35 @@
 // The example demo rendered by the test harness at 1024 x 768: the frame
 // rate of its busiest second against a loop that draws as many full-screen
 // textured quads as that second's frames draw, as many small ones of the
-// same total area as its squares and blocks, and the tunnels' arrays and the
-// tentacles' joints as they stand, with nothing else; and the time from
-// opening the window to the first frame of the show.
+// same total area as its squares, blocks, sprites, shards and brush stamps,
+// the tunnels' arrays and the tentacles' joints as they stand, and the blurs'
+// destination-sized passes with their copies, with nothing else; and the time
+// from opening the window to the first frame of the show.
 //   demo_frames <demo.ppz> [benchmark options]
+#include "effects/BitmapExplosionEffect.h"
+#include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
 #include "effects/CreationQuadsEffect.h"
+#include "effects/DeformerEffect.h"
+#include "effects/DiffusionEffect.h"
+#include "effects/DisplacementEffect.h"
+#include "effects/DistortEffect.h"
+#include "effects/DitherEffect.h"
+#include "effects/DrawMode.h"
+#include "effects/FilterEffect.h"
 #include "effects/ImageEffect.h"
+#include "effects/KnifeExplosionEffect.h"
+#include "effects/NoiseEffect.h"
+#include "effects/ProgramBlurEffect.h"
+#include "effects/ProgramChoice.h"
+#include "effects/RadiusBlurEffect.h"
+#include "effects/ScratchFrame.h"
+#include "effects/ScreenFilterEffect.h"
+#include "effects/ShaderFrame.h"
+#include "effects/SplineBrushEffect.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TextEffect.h"
 #include "effects/TunnelEffect.h"
-#include "effects/DrawMode.h"
 #include "render/TextureLibrary.h"
 #include "support/TempDir.h"
 #include "support/TrackHarness.h"
@@ -25,6 +43,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,22 +57,45 @@ std::string demo;
 std::unique_ptr<TestSupport::TrackHarness> harness;
 int busiestSecond = -1;
 
-// The quads a frame draws: one full-screen quad per draw of each active image
-// and text effect (two for the two-draw modes), and per draw each live
-// square and each block, with their total area in screens.
+// Whether the node draws one full-screen quad per draw: the image, text,
+// shader filter, noise and dither effects and the texture grids (their cells
+// cover the screen once).
+bool drawsFullScreenQuad(const EFX::Node& node)
+{
+    return dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node) ||
+           dynamic_cast<const EFX::ScreenFilterEffect*>(&node) || dynamic_cast<const EFX::DisplacementEffect*>(&node) ||
+           dynamic_cast<const EFX::FilterEffect*>(&node) || dynamic_cast<const EFX::BlendEffect*>(&node) ||
+           dynamic_cast<const EFX::NoiseEffect*>(&node) || dynamic_cast<const EFX::DitherEffect*>(&node) ||
+           dynamic_cast<const EFX::DistortEffect*>(&node) || dynamic_cast<const EFX::DeformerEffect*>(&node) ||
+           dynamic_cast<const EFX::DiffusionEffect*>(&node);
+}
+
+// One active blur's passes in a frame.
+struct BlurPasses {
+    Core::Ref<Rend::Texture> destination;
+    int64_t quads = 0;              // each copied into the destination
+    const char* program = nullptr;  // the program stem of the program blurs
+};
+
+// The quads a frame draws: one full-screen quad per draw of each active
+// effect that draws one (two for the two-draw modes), and per draw each live
+// square, each block, each sprite and each shard (outlines not counted), with
+// their total area in screens; a brush's stamps and its two full-screen quads;
+// and each active blur's passes.
 struct FrameQuads {
     int fullScreen = 0;
     int small = 0;
     double smallArea = 0.0;
     std::vector<const EFX::TunnelEffect*> tunnels;         // one draw in every mode
     std::vector<const EFX::TentacleEffect*> tentacleDraws; // one entry per draw
+    std::vector<BlurPasses> blurs;
 };
 FrameQuads quadsPerFrame;
 
 void countQuads(const EFX::Node& node, float time, FrameQuads& quads)
 {
     const int draws = EFX::drawModeNeedsPasses(node.getDrawMode()) ? 2 : 1;
-    if (dynamic_cast<const EFX::ImageEffect*>(&node) || dynamic_cast<const EFX::TextEffect*>(&node))
+    if (drawsFullScreenQuad(node))
         quads.fullScreen += draws;
     if (const auto* squares = dynamic_cast<const EFX::CreationQuadsEffect*>(&node)) {
         for (const auto& q : squares->getQuads())
@@ -66,15 +108,68 @@ void countQuads(const EFX::Node& node, float time, FrameQuads& quads)
         quads.tunnels.push_back(tunnel);
     if (const auto* tentacle = dynamic_cast<const EFX::TentacleEffect*>(&node))
         quads.tentacleDraws.insert(quads.tentacleDraws.end(), draws, tentacle);
+    if (const auto* blur = dynamic_cast<const EFX::RadiusBlurEffect*>(&node))
+        quads.blurs.push_back({blur->getDestination(), blur->quadsAt(time)});
+    if (const auto* blur = dynamic_cast<const EFX::ProgramBlurEffect*>(&node))
+        quads.blurs.push_back({blur->getDestination(), blur->quadsAt(time), blur->isGlow() ? "glow" : "blur"});
     if (const auto* grid = dynamic_cast<const EFX::BlocksEffect*>(&node)) {
         const auto blocks = static_cast<int>(grid->getBlocks().size());
         quads.small += draws * blocks;
         quads.smallArea += draws * blocks * 4.0 * grid->getHalfBlockSize().x * grid->getHalfBlockSize().y;
     }
+    if (const auto* burst = dynamic_cast<const EFX::BitmapExplosionEffect*>(&node)) {
+        for (const auto& p : burst->getParticles()) {
+            quads.small += draws;
+            quads.smallArea += draws * 4.0 * p.size * p.size;
+        }
+    }
+    if (const auto* knife = dynamic_cast<const EFX::KnifeExplosionEffect*>(&node)) {
+        // The shards tile the picture, which fills the screen.
+        quads.small += draws * static_cast<int>(knife->getPieces().size());
+        quads.smallArea += knife->getPieces().empty() ? 0.0 : draws;
+    }
+    if (dynamic_cast<const EFX::SplineBrushEffect*>(&node)) {
+        Core::FloatValue segments;
+        Core::FloatValue size;
+        node.getValue("Segments", time, &segments);
+        node.getValue("BrushSize", time, &size);
+        const auto stamps = static_cast<int>(
+            EFX::SplineBrushEffect::stampTimes(node.getInterval().getStart(), time, segments.value).size());
+        quads.small += stamps;
+        quads.smallArea += stamps * (size.value / 320.0) * (size.value / 240.0);
+        quads.fullScreen += 2;
+    }
     for (const auto& child : node.getChildren()) {
         const auto* c = dynamic_cast<const EFX::Node*>(child.get());
         if (c && c->getInterval().contains(time))
             countQuads(*c, time, quads);
+    }
+}
+
+// A blur's passes with nothing else: as many quads over the scratch
+// rectangle, reading the destination (through the program for the program
+// blurs), each copied into the destination.
+void drawBlurPasses(Rend::Renderer& renderer, const BlurPasses& blur)
+{
+    Rend::InternalTexture* destination = EFX::scratchDestination(blur.destination);
+    if (blur.quads == 0 || !destination)
+        return;
+    const EFX::ScratchFrame frame(*destination, EFX::ScratchFrame::Axis::YDown);
+    Core::Ref<Rend::GLSLProgram> glsl;
+    Core::Ref<Rend::FragmentProgram> arb;
+    std::optional<EFX::BoundProgram> program;
+    if (blur.program) {
+        EFX::choosePrograms(blur.program, glsl, arb);
+        program.emplace(renderer, glsl, arb);
+    }
+    const int32_t unit = program ? program->unit("Texture0", 0) : 0;
+    const auto w = static_cast<float>(destination->getWidth());
+    const auto h = static_cast<float>(destination->getHeight());
+    for (int64_t i = 0; i < blur.quads; ++i) {
+        renderer.bindTexture(unit, blur.destination);
+        EFX::ShaderFrame::quad(0.0f, 0.0f, w, h);
+        renderer.unbindTexture(unit, blur.destination);
+        frame.copy();
     }
 }
 
@@ -115,6 +210,14 @@ void startToFirstFrame(benchmark::State& state)
     }
 }
 
+int64_t blurPasses()
+{
+    int64_t passes = 0;
+    for (const BlurPasses& blur : quadsPerFrame.blurs)
+        passes += blur.quads;
+    return passes;
+}
+
 void busiestSecondFrames(benchmark::State& state)
 {
     opened();
@@ -125,11 +228,12 @@ void busiestSecondFrames(benchmark::State& state)
     state.counters["second"] = busiestSecond;
     state.counters["quads"] = quadsPerFrame.fullScreen;
     state.counters["small"] = quadsPerFrame.small;
+    state.counters["blur passes"] = static_cast<double>(blurPasses());
 }
 
 // The same number of full-screen quads with one of the demo's textures,
-// blended, then the small quads side by side, the tunnels and the
-// tentacles, and nothing else.
+// blended, then the small quads side by side, the tunnels, the tentacles and
+// the blurs' passes, and nothing else.
 void texturedQuads(benchmark::State& state)
 {
     TestSupport::TrackHarness& h = opened();
@@ -184,6 +288,11 @@ void texturedQuads(benchmark::State& state)
         ortho(640.0, 480.0, true);
         for (const EFX::TentacleEffect* tentacle : quads.tentacleDraws)
             tentacle->drawJoints();
+        if (!quads.blurs.empty()) {
+            for (const BlurPasses& blur : quads.blurs)
+                drawBlurPasses(h, blur);
+            h.bindTexture(0, texture);
+        }
         glFinish();
     }
     h.unbindTexture(0, texture);
@@ -191,6 +300,7 @@ void texturedQuads(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     state.counters["quads"] = quads.fullScreen;
     state.counters["small"] = quads.small;
+    state.counters["blur passes"] = static_cast<double>(blurPasses());
 }
 
 } // namespace

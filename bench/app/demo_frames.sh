@@ -27,7 +27,8 @@ demo = runs["BusiestSecondFrames/min_time:3.000"]
 quads = runs["TexturedQuads/min_time:3.000"]
 print(f"start to first frame: {start:.0f} ms")
 print(f"busiest second ({int(demo['second'])} s, {int(demo['quads'])} full-screen and {int(demo['small'])} small "
-      f"quads a frame): {1000/demo['real_time']:.1f} frames/s ({demo['real_time']:.2f} ms)")
+      f"quads and {int(demo['blur passes'])} blur passes a frame): {1000/demo['real_time']:.1f} frames/s "
+      f"({demo['real_time']:.2f} ms)")
 print(f"same number of textured quads: {1000/quads['real_time']:.1f} frames/s ({quads['real_time']:.2f} ms)")
 print(f"overhead ratio: {demo['real_time']/quads['real_time']:.2f}")
 PY

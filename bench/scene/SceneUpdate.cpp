@@ -3,11 +3,8 @@
 // "Rotation" are 16-key envelopes; the loop evaluates the same variables by
 // key and forms the same local and world matrices and bounds, over an array
 // whose parents come before their children.
-#include "core/VectorVariable.h"
-#include "math/Envelope.h"
-#include "math/VectorEnvelope.h"
+#include "AnimatedController.h"
 #include "scene/Group.h"
-#include "scene/TransformController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,28 +16,8 @@
 namespace {
 
 constexpr int kChildren = 4;
-constexpr int kKeys = 16;
-
-Core::Ref<Math::Vector3Envelope> envelope(std::mt19937& rng)
-{
-    Core::Ref<Math::Vector3Envelope> e(new Math::Vector3Envelope);
-    std::uniform_real_distribution<float> value(-2.0f, 2.0f);
-    for (size_t c = 0; c < 3; ++c)
-        for (int k = 0; k < kKeys; ++k)
-            e->getComponent(c)->addKey(Math::Envelope::makeKey(
-                Math::Envelope::TCB, value(rng), static_cast<float>(k), 0, 0, 0, 0, 0, 0, 0));
-    return e;
-}
-
-Core::Ref<SG::TransformController> animatedController(std::mt19937& rng)
-{
-    Core::Ref<SG::TransformController> controller(new SG::TransformController);
-    for (const char* key : {"Position", "Rotation"}) {
-        auto variable = Core::dynamicCast<Core::Vector3Variable>(controller->find(key));
-        variable->setEnvelope(envelope(rng));
-    }
-    return controller;
-}
+using SceneBench::animatedController;
+using SceneBench::kKeys;
 
 // One record of the flat loop: the controller and the parent's index (-1
 // for the root).

@@ -2,6 +2,7 @@
 // and its scene as the application loads them.
 #include "scene/Camera.h"
 #include "scene/Clone.h"
+#include "scene/Particles.h"
 #include "scene/MeshLibrary.h"
 #include "scene/SceneLibrary.h"
 #include "support/ChildProcess.h"
@@ -26,9 +27,9 @@ TEST(ExampleDemo, PlaysToItsEndAndExitsWithZero)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    // The track is twenty-six seconds long; loading and the first frames add a little.
-    EXPECT_GE(seconds, 26.0);
-    EXPECT_LT(seconds, 44.0);
+    // The track is sixty seconds long; loading and the first frames add a little.
+    EXPECT_GE(seconds, 60.0);
+    EXPECT_LT(seconds, 78.0);
 }
 
 // The glide runs from (-4, 0, 0) at 0 s to (4, 0, 0) at 12 s; the near
@@ -62,6 +63,33 @@ TEST(ExampleDemo, SceneMovesAndSwitchesCamera)
     EXPECT_NEAR(twin->getWorldPosition().y, 3.0f, 1e-5f);
 }
 
+// At a fixed frame time the hearth's sparks are emitted at its rate, and
+// the arm's fingertip moves toward the circling lure.
+TEST(ExampleDemo, SparksFlyAndTheArmReaches)
+{
+    TestSupport::TrackHarness app({{"demo.ppz", TestSupport::TempDir::readFile(EXAMPLE_DEMO)}}, 320, 240);
+    app.setFrameTime(0.05);
+    auto world = SG::SceneLibrary::instance().find("world");
+    ASSERT_TRUE(world);
+    auto sparks = Core::dynamicCast<SG::Particles>(world->getRoot()->find("sparks"));
+    ASSERT_TRUE(sparks);
+    ASSERT_EQ(sparks->getEmitters().size(), 1u);
+    ASSERT_EQ(sparks->getOperators().size(), 2u);
+    auto fingertip = Core::dynamicCast<SG::Node>(world->getRoot()->find("fingertip"));
+    auto lure = Core::dynamicCast<SG::Node>(world->getRoot()->find("lure"));
+    auto shoulder = Core::dynamicCast<SG::Node>(world->getRoot()->find("shoulder"));
+    ASSERT_TRUE(fingertip && lure && shoulder);
+    const Math::Vector3 rest = shoulder->getPosition();
+
+    for (int frame = 0; frame < 10; ++frame)
+        world->update(1.0f + 0.05f * static_cast<float>(frame));
+    // 60 a second for half a second.
+    EXPECT_EQ(sparks->getParticles().size(), 30u);
+    EXPECT_GT(sparks->getLocalBounds().getRadius(), 0.0f);
+    EXPECT_NE(shoulder->getPosition().y, rest.y) << "the chain moved";
+    EXPECT_LT(fingertip->getWorldPosition().distance(lure->getWorldPosition()), 0.5f);
+}
+
 // Its meshes load into the mesh library: the torus of the own format and
 // the globe whose surface a projection maps.
 TEST(ExampleDemo, CarriesItsMeshes)
@@ -91,9 +119,9 @@ TEST(ExampleDemo, CarriesItsMeshes)
 TEST(ExampleDemo, DrawsItsScene)
 {
     TestSupport::TrackHarness harness(TestSupport::TempDir::readFile(EXAMPLE_DEMO), 320, 240, "demo.ppz");
-    harness.frame(18.0f);
+    harness.frame(50.0f);
     EXPECT_EQ(harness.drawn.models, 0);
-    for (const float time : {21.0f, 25.0f}) { // through the wide camera, then the near one
+    for (const float time : {55.0f, 59.0f}) { // through the wide camera, then the near one
         harness.frame(time);
         EXPECT_GT(harness.drawn.models, 0) << time;
         EXPECT_GT(harness.drawn.triangles, 1000) << time;

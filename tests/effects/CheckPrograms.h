@@ -104,11 +104,22 @@ inline std::string arb(const std::vector<Input>& inputs, const std::vector<Sampl
     for (const Input& i : inputs) {
         if (i.parameter < 0)
             continue;
-        // Equal when each is at least the other, component by component.
-        s << "PARAM e" << n << " = {" << literal(i.value[0]) << ", " << literal(i.value[1]) << ", "
-          << literal(i.value[2]) << ", " << literal(i.value[3]) << "};\n";
-        s << "SGE a, program.local[" << i.parameter << "], e" << n << ";\nSGE b, e" << n << ", program.local["
-          << i.parameter << "];\nMUL ok, ok, a;\nMUL ok, ok, b;\n";
+        // Equal when each is at least the other, component by component. An
+        // infinite component is only compared with the largest float on the
+        // side it lies (the assembler has no infinity): the other side's
+        // comparison is masked to 1.
+        std::string expected, belowMask, aboveMask;
+        for (size_t c = 0; c < 4; ++c) {
+            const float v = i.value[c];
+            const char* separator = c == 0 ? "" : ", ";
+            expected += separator + (std::isinf(v) ? std::string(v > 0 ? "3.0e38" : "-3.0e38") : literal(v));
+            belowMask += separator + std::string(std::isinf(v) && v < 0 ? "1" : "0");
+            aboveMask += separator + std::string(std::isinf(v) && v > 0 ? "1" : "0");
+        }
+        s << "PARAM e" << n << " = {" << expected << "};\nPARAM below" << n << " = {" << belowMask
+          << "};\nPARAM above" << n << " = {" << aboveMask << "};\n";
+        s << "SGE a, program.local[" << i.parameter << "], e" << n << ";\nMAX a, a, below" << n << ";\nSGE b, e" << n
+          << ", program.local[" << i.parameter << "];\nMAX b, b, above" << n << ";\nMUL ok, ok, a;\nMUL ok, ok, b;\n";
         ++n;
     }
     for (const Sample& t : samples) {

@@ -1,7 +1,7 @@
 // The effect base and the effect classes without a GL context: registration,
 // the constructors' parameters that the life cycle relies on, preparation at
 // time 0 and the notify flags.
-#include "core/CoreCreators.h"
+#include "EffectTable.h"
 #include "core/CreatorRegistry.h"
 #include "core/EnumVariable.h"
 #include "core/ObjectIO.h"
@@ -25,16 +25,7 @@ namespace {
 
 using Core::Ref;
 
-class EffectTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Core::registerCoreCreators();
-        Math::registerCreators();
-        EFX::registerCreators();
-    }
-    void TearDown() override { Core::CreatorRegistry::destroy(); }
-};
+class EffectTest : public EffectTable::RegisteredEffects {};
 
 template <class T>
 void expectCreated(const char* name)

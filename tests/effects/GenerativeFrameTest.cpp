@@ -3,6 +3,7 @@
 // texture drawn full-screen by a plain quad, with the pieces' own records,
 // and with the draw-mode model.
 #include "BlendModel.h"
+#include "PlainQuad.h"
 #include "effects/BlocksEffect.h"
 #include "effects/CreationQuadsEffect.h"
 #include "effects/CreationRaysEffect.h"
@@ -24,6 +25,7 @@
 namespace {
 
 using Core::Ref;
+using EffectFrames::plainQuad;
 using Pixels = std::vector<uint8_t>;
 
 constexpr int kWidth = 640;
@@ -85,32 +87,6 @@ template <class T>
 T& child(TestSupport::TrackHarness& h, size_t n)
 {
     return dynamic_cast<T&>(*h.getTrack()->getChildren().at(n));
-}
-
-// The texture drawn full-screen by one plain quad in the unit square (y
-// down), texture coordinates equal to the positions.
-Pixels reference(TestSupport::TrackHarness& h, const std::string& name)
-{
-    auto texture = Rend::TextureLibrary::instance().find(name);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 1.0, 1.0, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_BLEND);
-    h.bindTexture(0, texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBegin(GL_QUADS);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}}) {
-        glTexCoord2f(x, y);
-        glVertex2f(x, y);
-    }
-    glEnd();
-    h.unbindTexture(0, texture);
-    return h.pixels();
 }
 
 const uint8_t* at(const Pixels& p, int x, int y)
@@ -181,7 +157,7 @@ TEST(GenerativeFrameTest, EachNewbornSquareShowsTheTextureUnderIt)
         Example::setFloat(e, "Randomness", 0.3f);
     })}));
     loadNearest("texels.png");
-    const Pixels want = reference(h, "texels.png");
+    const Pixels want = plainQuad(h, "texels.png");
     const auto& quads = child<EFX::CreationQuadsEffect>(h, 0).getQuads();
     ASSERT_EQ(quads.size(), 5u);
     for (const auto& q : quads) {
@@ -223,7 +199,7 @@ TEST(GenerativeFrameTest, ClosedBlocksShowTheWholeTexture)
 {
     TestSupport::TrackHarness h(archive({blocks(6, 8, [](auto&) {})}));
     loadNearest("texels.png");
-    const Pixels want = reference(h, "texels.png");
+    const Pixels want = plainQuad(h, "texels.png");
     h.frame(1.0f);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)); // Outline 0
     EXPECT_EQ(different(h.pixels(), want), 0);
@@ -245,7 +221,7 @@ TEST(GenerativeFrameTest, AnOpenBlockMovesByExactlyDistance)
             Example::setFloat(e, "Closure", 1.0f);
         })}));
         loadNearest("texels.png");
-        const Pixels want = reference(h, "texels.png");
+        const Pixels want = plainQuad(h, "texels.png");
         h.frame(1.0f);
         const Pixels got = h.pixels();
         int wrong = 0;

@@ -2,6 +2,7 @@
 // how many pieces `prepare` makes, the limit on them, and every field of the
 // pieces against a model of the rules written out here in single precision,
 // fed by its own copy of the program's generator.
+#include "EffectTable.h"
 #include "core/CoreCreators.h"
 #include "core/CreatorRegistry.h"
 #include "effects/BlocksEffect.h"
@@ -233,15 +234,8 @@ Records records(const EFX::CreationRaysEffect& e) { return fields(e.getRays()); 
 Records records(const EFX::CreationQuadsEffect& e) { return fields(e.getQuads()); }
 Records records(const EFX::BlocksEffect& e) { return fields(e.getBlocks()); }
 
-class GenerativeTest : public ::testing::Test {
+class GenerativeTest : public EffectTable::RegisteredEffects {
 protected:
-    void SetUp() override
-    {
-        Core::registerCoreCreators();
-        Math::registerCreators();
-        EFX::registerCreators();
-    }
-    void TearDown() override { Core::CreatorRegistry::destroy(); }
 
     // Seeds both generators with 1, prepares twice as loading does, and
     // checks each population and the generator's next value against the

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,12 +61,19 @@ public:
         fragmentPrograms.push_back(program);
     }
 
-    // A cleared frame with no texture bound on any unit, the effect alone
-    // drawn into it at the time. Around the draw: the enables and the matrix
+    // Drops the programs of the name, of both kinds.
+    void removePrograms(const std::string& name)
+    {
+        std::erase_if(glslPrograms, [&](const auto& p) { return p->getName() == name; });
+        std::erase_if(fragmentPrograms, [&](const auto& p) { return p->getName() == name; });
+    }
+
+    // A cleared frame with no texture bound on any unit (unit 0 active), the
+    // effect alone drawn into it at the time; `before` runs just before. Around the draw: the enables and the matrix
     // stack depths come back as they were, no GL error is left, and the depth
     // mask, off before, ends on when the effect draws (`drawing`) and stays
     // off when it returns at once.
-    void draw(EFX::Node& effect, bool drawing, float time = 1.0f)
+    void draw(EFX::Node& effect, bool drawing, const std::function<void()>& before = {}, float time = 1.0f)
     {
         StateTest::drainErrors();
         beginFrame();
@@ -88,11 +96,26 @@ public:
             StateTest::same(How::Enabled, GL_SCISSOR_TEST),
             StateTest::integer(GL_DEPTH_WRITEMASK, {drawing ? 1.0f : 0.0f}),
         };
+        if (before)
+            before();
         StateTest::captureSame(checks);
         effect.render(this, time);
         StateTest::expectAll(checks, "after the effect's render");
         glDisable(GL_LIGHTING);
         glDisable(GL_CULL_FACE);
+    }
+
+    // A frame of the whole track at the time; the GL error it leaves, read
+    // before the error overlay would take it.
+    GLenum frameError(float time)
+    {
+        StateTest::drainErrors();
+        getTrack()->updateAll(time);
+        beginFrame();
+        getTrack()->renderAll(this, time);
+        const GLenum error = glGetError();
+        endFrame();
+        return error;
     }
 
     // The pixel at the middle and near two corners: one colour when the

@@ -123,4 +123,35 @@ inline std::string sceneResource(const std::vector<std::string>& scenes, const s
     return w.data();
 }
 
+// An emitter's 124-byte block: the first word, rate, pending, flags, the
+// unused byte and three bytes of padding, then the 26 floats from offset 20
+// (life, mass, speed, size and intensity means and variations, intensity
+// decay, size change, colour mean and variation, spread, base velocity,
+// upper and lower limit).
+inline std::string emitterBlock(float rate, float pending, int32_t flags, const std::array<float, 26>& rest,
+    uint32_t reserved = 0, uint8_t unused = 0, uint8_t padding = 0)
+{
+    ByteWriter w;
+    w.u32(reserved).f32(rate).f32(pending).i32(flags).u8(unused).u8(padding).u8(padding).u8(padding);
+    for (float v : rest)
+        w.f32(v);
+    return w.data();
+}
+
+// The block as a new emitter holds it (flags 2, re-use).
+inline std::string defaultEmitterBlock()
+{
+    return emitterBlock(0, 0, 2, {1, 0, 0.1f, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+}
+
+// A count and that many strings.
+inline std::string names(const std::vector<std::string>& list)
+{
+    ByteWriter w;
+    w.u32(static_cast<uint32_t>(list.size()));
+    for (const auto& name : list)
+        w.str(name);
+    return w.data();
+}
+
 } // namespace SceneRecords

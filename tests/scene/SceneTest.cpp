@@ -211,13 +211,16 @@ TEST_F(SceneTest, ClassesAreCreatedByTheirExactNames)
     auto& registry = Core::CreatorRegistry::instance();
     for (const char* name : {"Array", "Billboard", "Clone", "PerspectiveCamera", "OrthographicCamera", "Model",
              "DirectionalLight", "SpotLight", "PointLight", "ProjectiveLight", "Switch", "Group",
-             "FieldOfViewController", "TransformController", "Scene", "ScenePPL", "SceneResource"}) {
+             "FieldOfViewController", "TransformController", "Scene", "ScenePPL", "SceneResource", "Particles", "IKController",
+             "IKGoal", "IKJoint", "RadialForce", "ReflectionPlane", "ReflectionSphere", "ReflectionMesh", "Force",
+             "ForceToVelocity", "BubbleEmitter", "FireEmitter", "NewtonEmitter", "RainEmitter", "SmokeEmitter",
+             "SphereEmitter", "BrownianEmitter"}) {
         auto object = registry.create(name);
         ASSERT_TRUE(object) << name;
         const Core::Streamable& made = *object;
         EXPECT_EQ(registry.nameOf(typeid(made)), name);
     }
-    for (const char* name : {"Node", "Camera", "Light", "Controller", "spotlight", "SPOTLIGHT", "SG::SpotLight"})
+    for (const char* name : {"Node", "Camera", "Light", "Controller", "ParticleEmitter", "ParticleOperator", "spotlight", "SPOTLIGHT", "SG::SpotLight"})
         EXPECT_FALSE(registry.create(name)) << name;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ public:
         Kelvar::unload();
     }
 
+    // Every frame from now on lasts this many seconds for what steps by the
+    // frame time (particle systems); until then the timer's own step.
+    void setFrameTime(double seconds) { fixedFrameTime = seconds; }
+    double getFrameTime() override { return fixedFrameTime ? *fixedFrameTime : Kelvar::getFrameTime(); }
+
     // One frame at the time: the update walk, then the frame with the render
     // walk, into the back buffer (not swapped). The frame's draw counters
     // are kept in `drawn`.
@@ -108,6 +114,7 @@ public:
 
 private:
     TempDir dir;
+    std::optional<double> fixedFrameTime;
 };
 
 } // namespace TestSupport

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Each shader, noise and dither effect at 1024 x 768 on Mesa's llvmpipe
+# against a plain loop of the same program, textures and quad, in one run:
+# the medians and their ratio. Under a virtual X screen when no display is
+# set. `--arb` measures the ARB fragment-program path instead of GLSL.
+# Usage: bench/effects/shader_effects.sh [--arb] [build-dir]
+set -euo pipefail
+if [ "${1:-}" = "--arb" ]; then
+  export MESA_EXTENSION_OVERRIDE=-GL_ARB_fragment_shader
+  shift
+fi
+build="${1:-build}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+run=("$build/bench/effects/shader_effects" --benchmark_format=json --benchmark_out="$work/out.json"
+     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+if [ -z "${DISPLAY:-}" ]; then
+  xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "${run[@]}" >/dev/null
+else
+  "${run[@]}" >/dev/null
+fi
+
+python3 - "$work/out.json" <<'PY'
+import json, sys
+medians = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") == "median" and not b.get("error_occurred"):
+        name, kind = b["run_name"].split("/")[:2]
+        medians.setdefault(name, {})[kind] = b["real_time"]
+for name, m in medians.items():
+    if "effect" in m and "plain" in m:
+        print(f"{name:14s} effect {m['effect']:.3f} ms  plain {m['plain']:.3f} ms  ratio {m['effect'] / m['plain']:.3f}")
+PY

@@ -1,0 +1,12 @@
+#include "effects/GlowEffect.h"
+
+namespace EFX {
+
+GlowEffect::GlowEffect() : ProgramBlurEffect(true) {}
+
+void GlowEffect::unprepare()
+{
+    dropPrograms();
+}
+
+} // namespace EFX

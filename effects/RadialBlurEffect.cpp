@@ -1,0 +1,7 @@
+#include "effects/RadialBlurEffect.h"
+
+namespace EFX {
+
+RadialBlurEffect::RadialBlurEffect() : ZoomBlurEffect(false) {}
+
+} // namespace EFX

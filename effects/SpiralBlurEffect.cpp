@@ -1,0 +1,7 @@
+#include "effects/SpiralBlurEffect.h"
+
+namespace EFX {
+
+SpiralBlurEffect::SpiralBlurEffect() : ZoomBlurEffect(true) {}
+
+} // namespace EFX

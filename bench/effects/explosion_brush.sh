@@ -10,13 +10,8 @@ build="${1:-build}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-run=("$build/bench/effects/explosion_brush_bench" --benchmark_format=json --benchmark_out="$work/out.json"
-     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
-if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "${run[@]}" >/dev/null
-else
-  "${run[@]}" >/dev/null
-fi
+source "$(dirname "$0")/../gl_bench.sh"
+gl_bench "$work/out.json" "$build/bench/effects/explosion_brush_bench"
 
 python3 - "$work/out.json" <<'PY'
 import json, sys

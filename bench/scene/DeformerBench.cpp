@@ -3,6 +3,7 @@
 // (face planes, vertex normals). Every run starts from the rest shape, as
 // the model's restore gives it each frame; the rebuild and the restore alone
 // are measured too, so that the loops can be told apart from them.
+#include "SphereGrid.h"
 #include "core/FloatVariable.h"
 #include "core/IntegerVariable.h"
 #include "core/VectorVariable.h"
@@ -24,45 +25,6 @@ namespace {
 
 using Vec = Math::Vector3;
 using Setting = std::pair<const char*, std::variant<int32_t, float, Vec>>;
-
-// A unit sphere of rings x segments vertices as triangles.
-Core::Ref<SG::Mesh> sphereGrid(int rings, int segments)
-{
-    std::vector<SG::Vertex> vertices;
-    for (int r = 0; r < rings; ++r) {
-        const float theta = 3.1415927f * (static_cast<float>(r) + 0.5f) / static_cast<float>(rings);
-        for (int s = 0; s < segments; ++s) {
-            const float phi = 6.2831855f * static_cast<float>(s) / static_cast<float>(segments);
-            const Vec p{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
-            vertices.push_back({p, p, {0, 0}});
-        }
-    }
-    std::vector<SG::Face> faces;
-    const auto at = [&](int r, int s) { return static_cast<uint32_t>(r * segments + s % segments); };
-    for (int r = 1; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            SG::Face a, b;
-            a.indices[0] = at(r - 1, s);
-            a.indices[1] = at(r, s);
-            a.indices[2] = at(r, s + 1);
-            b.indices[0] = at(r - 1, s);
-            b.indices[1] = at(r, s + 1);
-            b.indices[2] = at(r - 1, s + 1);
-            faces.push_back(a);
-            faces.push_back(b);
-        }
-    Core::Ref<SG::Mesh> mesh(new SG::Mesh(vertices, faces));
-    mesh->setFlags(SG::Mesh::ClientMemory | SG::Mesh::Normals);
-    mesh->computeBounds();
-    return mesh;
-}
-
-// Grids of about 10 000 and 100 000 vertices.
-Core::Ref<SG::Mesh> sphereOf(int64_t vertices)
-{
-    const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(vertices))));
-    return sphereGrid(side, side);
-}
 
 void set(SG::Controller& controller, const Setting& setting)
 {
@@ -121,7 +83,7 @@ void perVertex(benchmark::State& state, const SG::Mesh& mesh)
 
 void BM_Deformer(benchmark::State& state, const Case& c)
 {
-    auto mesh = sphereOf(state.range(0));
+    auto mesh = SceneBench::sphereGrid(state.range(0));
     Core::Ref<SG::Model> model(new SG::Model);
     model->setMesh(mesh);
     Core::Ref<SG::Controller> controller(c.make());
@@ -139,7 +101,7 @@ void BM_Deformer(benchmark::State& state, const Case& c)
 // The reference: every vertex by a rotation and translation, then the rebuild.
 void BM_Matrix(benchmark::State& state)
 {
-    auto mesh = sphereOf(state.range(0));
+    auto mesh = SceneBench::sphereGrid(state.range(0));
     Core::Ref<SG::Model> model(new SG::Model);
     model->setMesh(mesh);
     model->addController(Core::Ref<SG::Controller>(new SG::TwistController));
@@ -160,7 +122,7 @@ BENCHMARK(BM_Matrix)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 // The restore and the rebuild without any loop.
 void BM_Rebuild(benchmark::State& state)
 {
-    auto mesh = sphereOf(state.range(0));
+    auto mesh = SceneBench::sphereGrid(state.range(0));
     Core::Ref<SG::Model> model(new SG::Model);
     model->setMesh(mesh);
     model->addController(Core::Ref<SG::Controller>(new SG::TwistController));

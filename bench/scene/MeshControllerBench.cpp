@@ -8,6 +8,7 @@
 //   at the delayed times alone, the share of the frame spent evaluating
 //   variables.
 #include "AnimatedController.h"
+#include "SphereGrid.h"
 #include "core/FloatVariable.h"
 #include "math/Matrix4.h"
 #include "scene/LagControllers.h"
@@ -26,47 +27,12 @@ using Vec = Math::Vector3;
 
 constexpr float kTime = 7.5f;
 
-// A grid of rings x segments vertices about the origin, as triangles; ring r
-// lies at radius 1 + r / rings, so the vertices' distances differ.
-Core::Ref<SG::Mesh> grid(int64_t vertices)
-{
-    const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(vertices))));
-    std::vector<SG::Vertex> points;
-    for (int r = 0; r < side; ++r) {
-        const float theta = 3.1415927f * (static_cast<float>(r) + 0.5f) / static_cast<float>(side);
-        const float radius = 1.0f + static_cast<float>(r) / static_cast<float>(side);
-        for (int s = 0; s < side; ++s) {
-            const float phi = 6.2831855f * static_cast<float>(s) / static_cast<float>(side);
-            const Vec n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
-            points.push_back({n * radius, n, {0, 0}});
-        }
-    }
-    std::vector<SG::Face> faces;
-    const auto at = [side](int r, int s) { return static_cast<uint32_t>(r * side + s % side); };
-    for (int r = 1; r < side; ++r)
-        for (int s = 0; s < side; ++s) {
-            SG::Face a, b;
-            a.indices[0] = at(r - 1, s);
-            a.indices[1] = at(r, s);
-            a.indices[2] = at(r, s + 1);
-            b.indices[0] = at(r - 1, s);
-            b.indices[1] = at(r, s + 1);
-            b.indices[2] = at(r - 1, s + 1);
-            faces.push_back(a);
-            faces.push_back(b);
-        }
-    Core::Ref<SG::Mesh> mesh(new SG::Mesh(points, faces));
-    mesh->setFlags(SG::Mesh::ClientMemory | SG::Mesh::Normals);
-    mesh->computeBounds();
-    return mesh;
-}
-
 // A model on the grid whose controllers start with `first`.
 struct Scene {
     Core::Ref<SG::Mesh> mesh;
     Core::Ref<SG::Model> model{new SG::Model};
 
-    Scene(int64_t vertices, Core::Ref<SG::Controller> first) : mesh(grid(vertices))
+    Scene(int64_t vertices, Core::Ref<SG::Controller> first) : mesh(SceneBench::sphereGrid(vertices, 1.0f))
     {
         model->setMesh(mesh);
         model->addController(std::move(first));

@@ -1,5 +1,6 @@
 #include "image/DecodedImage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -74,6 +75,13 @@ RowConverter converterFor(int32_t format, bool hasAlpha)
 }
 
 } // namespace
+
+bool DecodedImage::fits(int dimensions, int32_t width, int32_t height)
+{
+    constexpr int64_t kMaxPixels = int64_t{1} << 26;
+    const int64_t rowsTaken = dimensions == 1 ? std::min<int64_t>(height, 1) : height;
+    return width >= 0 && height >= 0 && int64_t{width} * rowsTaken <= kMaxPixels;
+}
 
 DecodedImage::DecodedImage(int dimensions, int32_t w, int32_t h, int32_t f) : width(w), rows(h), format(f)
 {

@@ -17,6 +17,12 @@ public:
     // `dimensions` is 1 or 2.
     DecodedImage(int dimensions, int32_t width, int32_t height, int32_t format);
 
+    // Whether a picture of this size is one we decode: at most 2^26 pixels
+    // (8192 x 8192) in the rows it takes. A small file can honestly describe
+    // far more (a 1-bit PNG expands 32 times into RGBA), more than any
+    // texture holds.
+    static bool fits(int dimensions, int32_t width, int32_t height);
+
     // How many rows the image takes, from the first decoded row on.
     int32_t rowsWanted() const { return rows; }
     // Converts one decoded row of 8-bit samples, `channels` (3, or 4 with

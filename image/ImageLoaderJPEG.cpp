@@ -86,7 +86,10 @@ bool JpegDecode::run(int dimensions, int32_t format)
     jpeg_start_decompress(&info);
 
     const int32_t width = static_cast<int32_t>(info.output_width);
-    result = std::make_unique<DecodedImage>(dimensions, width, static_cast<int32_t>(info.output_height), format);
+    const int32_t height = static_cast<int32_t>(info.output_height);
+    if (!DecodedImage::fits(dimensions, width, height))
+        return false;
+    result = std::make_unique<DecodedImage>(dimensions, width, height, format);
     // As many lines per call as the library decodes at once (at most 4).
     const int32_t batch = std::clamp(info.rec_outbuf_height, 1, 4);
     const size_t rowBytes = static_cast<size_t>(width) * 3;

@@ -104,6 +104,8 @@ bool PngDecode::run(int dimensions, int32_t format)
     const int32_t height = static_cast<int32_t>(png_get_image_height(png, info));
     const int channels = png_get_channels(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
+    if (!DecodedImage::fits(dimensions, width, height))
+        return false;
     result = std::make_unique<DecodedImage>(dimensions, width, height, format);
 
     // Interlaced rows are complete only after the last pass, so each wanted

@@ -52,6 +52,41 @@ void fixCrc(std::string& png, size_t type)
     putU32BigEndian(png, type + 4 + length, crc);
 }
 
+// An honest 1-bit palette PNG of 1 000 000 x 400 white pixels with a
+// translucent colour: some 50 KB that expand to 1.6 GB of RGBA.
+std::string vastOneBitPng()
+{
+    const auto put = [](std::string& out, const char* type, const std::string& data) {
+        std::string chunk(4, '\0');
+        putU32BigEndian(chunk, 0, static_cast<uint32_t>(data.size()));
+        chunk += type + data;
+        const uint32_t crc = static_cast<uint32_t>(crc32(
+            0, reinterpret_cast<const Bytef*>(chunk.data() + 4), static_cast<uInt>(chunk.size() - 4)));
+        chunk += std::string(4, '\0');
+        putU32BigEndian(chunk, chunk.size() - 4, crc);
+        out += chunk;
+    };
+    constexpr uint32_t kWidth = 1000000, kHeight = 400;
+    std::string header(13, '\0');
+    putU32BigEndian(header, 0, kWidth);
+    putU32BigEndian(header, 4, kHeight);
+    header[8] = 1;
+    header[9] = 3;
+    const std::string raw(static_cast<size_t>(kHeight) * (kWidth / 8 + 1), '\0');
+    std::string packed(compressBound(static_cast<uLong>(raw.size())), '\0');
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+              static_cast<uLong>(raw.size()), 9);
+    packed.resize(packedSize);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    put(png, "IHDR", header);
+    put(png, "PLTE", std::string(3, '\xff'));
+    put(png, "tRNS", "\x80");
+    put(png, "IDAT", packed);
+    put(png, "IEND", "");
+    return png;
+}
+
 // Byte offset of the first start-of-frame segment's precision byte.
 size_t startOfFrame(const std::string& jpeg)
 {
@@ -151,6 +186,7 @@ TEST_F(DamagedImageTest, BrokenPngGivesNoImage)
              fixCrc(b, ihdr);
              return b;
          }},
+        {"more pixels than any texture holds", [&](std::string) { return vastOneBitPng(); }, true},
         {"zero width",
          [&](std::string b) {
              putU32BigEndian(b, ihdr + 4, 0);
@@ -182,6 +218,7 @@ TEST_F(DamagedImageTest, BrokenOrUnsupportedJpegGivesNoImage)
     struct Case {
         const char* what;
         std::function<std::string(std::string)> damage;
+        bool firstRowIntact = false;
     };
     const Case cases[] = {
         {"12-bit samples",
@@ -201,6 +238,13 @@ TEST_F(DamagedImageTest, BrokenOrUnsupportedJpegGivesNoImage)
              b[frame + 2] = b[frame + 4] = static_cast<char>(0xD0);
              return b;
          }},
+        {"9000 x 9000 with the bytes to match",
+         [&](std::string b) {
+             b[frame + 1] = b[frame + 3] = 0x23;
+             b[frame + 2] = b[frame + 4] = 0x28;
+             return b + std::string(200000, '\0');
+         },
+         true},
         {"zero height",
          [&](std::string b) {
              b[frame + 1] = b[frame + 2] = 0;
@@ -214,7 +258,9 @@ TEST_F(DamagedImageTest, BrokenOrUnsupportedJpegGivesNoImage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(decode("bad.jpg", c.damage(jpeg)));
-        EXPECT_FALSE(ImageManager::instance().load1D(TestSupport::resourceOf("bad.jpg", c.damage(jpeg)), RGB));
+        if (!c.firstRowIntact) {
+            EXPECT_FALSE(ImageManager::instance().load1D(TestSupport::resourceOf("bad.jpg", c.damage(jpeg)), RGB));
+        }
     }
 }
 

@@ -24,7 +24,9 @@ class Camera;
 class Light;
 class Mesh;
 class Model;
+class Particles;
 class PointLight;
+struct Particle;
 } // namespace SG
 
 namespace Rend {
@@ -301,6 +303,13 @@ public:
     void drawBillboard(SG::Billboard* billboard);
     // The light's camera-facing sprite; nothing without its state set.
     void drawPointLight(SG::PointLight* light);
+    // The system's particles: its mesh at every particle, or else what its
+    // render mode names of the living ones (points, segments from the last
+    // position, camera-facing quads, a loop or a strip).
+    void drawParticles(SG::Particles* system);
+    // One living particle's quad spanned by its size times the half extents
+    // `right` and `up`, inside glBegin(GL_QUADS).
+    static void drawParticleQuad(const Math::Vector3& right, const Math::Vector3& up, const SG::Particle& particle);
 
 protected:
     // Releases what the renderer holds of the GL context; `destroy` calls it

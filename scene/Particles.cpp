@@ -125,11 +125,16 @@ void Particles::render(Rend::Renderer* renderer)
 {
     if (!renderer)
         return;
+    sortByDepth(renderer->getFrustum().getPlane(4));
+    renderer->drawParticles(this);
+}
+
+void Particles::sortByDepth(const Math::Plane& near)
+{
     // Each particle's depth and sort key with its index; a radix sort of
     // those by the key's digits, lowest first (linear in the count), then
     // one gather of the records in that order. A comparison sort of records
     // this large would move each of them many times over.
-    const Math::Plane& near = renderer->getFrustum().getPlane(4);
     const size_t count = particles.size();
     std::vector<uint64_t>& keys = sortKeys[0];
     keys.resize(count);

@@ -4,6 +4,7 @@
 // and move them and the operator nodes that act on all of them. It steps by
 // the renderer's frame time, not by the time it is given.
 #include "core/Ref.h"
+#include "math/Plane.h"
 #include "render/Shader.h"
 #include "scene/Mesh.h"
 #include "scene/Node.h"
@@ -44,9 +45,12 @@ public:
     // Operators, then every particle's step by its emitter, then emission;
     // the local bounds enclose the particles.
     void update(float time) override;
-    // Sorts the particles by their distance from the renderer's near plane,
-    // farthest first; particles whose distance is not a number go last.
+    // Sorts the particles by the renderer's near plane, then has the
+    // renderer draw the system.
     void render(Rend::Renderer* renderer) override;
+    // Sorts the particles by their distance from the plane, farthest first;
+    // particles whose distance is not a number go last.
+    void sortByDepth(const Math::Plane& near);
 
     // Appends a non-null emitter.
     void addEmitter(Core::Ref<ParticleEmitter> emitter);
@@ -63,6 +67,7 @@ public:
     Core::Ref<Rend::Shader> getShader() const { return shader; }
     Core::Ref<Mesh> getMesh() const { return mesh; }
     uint16_t getRenderMode() const { return renderMode; }
+    void setRenderMode(uint16_t mode) { renderMode = mode; }
 
     // Node block; shader and mesh names (found by exact name in their
     // libraries; unknown names give none); the emitter names and the

@@ -1,10 +1,12 @@
-// The renderer's drawing of mesh copies, models, billboards and point-light
-// sprites: the operations of `Rend::Renderer` that read drawable nodes.
+// The renderer's drawing of mesh copies, models, billboards, point-light
+// sprites and particle systems: the operations of `Rend::Renderer` that read
+// drawable nodes.
 #include "render/Renderer.h"
 #include "scene/Billboard.h"
 #include "scene/Light.h"
 #include "scene/Mesh.h"
 #include "scene/Model.h"
+#include "scene/Particles.h"
 
 #include <GL/glew.h>
 
@@ -74,6 +76,30 @@ void drawMesh(Renderer& renderer, SG::Mesh& mesh)
     mesh.unbind();
 }
 
+// A particle's vertex in its colour, at the middle of the texture.
+void particleVertex(const SG::Particle& p, const Math::Vector3& v)
+{
+    glColor4fv(p.color.data());
+    glTexCoord2f(0.5f, 0.5f);
+    glVertex3f(v.x, v.y, v.z);
+}
+
+bool alive(const SG::Particle& p)
+{
+    return p.life > 0.0f;
+}
+
+// Smooth lines two pixels wide around the drawing.
+template <class Draw>
+void smoothLines(Draw draw)
+{
+    glLineWidth(2.0f);
+    glEnable(GL_LINE_SMOOTH);
+    draw();
+    glLineWidth(1.0f);
+    glDisable(GL_LINE_SMOOTH);
+}
+
 } // namespace
 
 void Renderer::drawArray(SG::Mesh* mesh)
@@ -136,6 +162,92 @@ void Renderer::drawPointLight(SG::PointLight* light)
         quad(normal, rows.right * k, rows.up * k);
     }
     shader->restore(this);
+}
+
+void Renderer::drawParticles(SG::Particles* system)
+{
+    const std::vector<SG::Particle>& particles = system->getParticles();
+    const auto count = static_cast<int64_t>(particles.size());
+    DrawStatistics::add(statistics.particles, count);
+    DrawStatistics::add(statistics.triangles, 2 * count);
+    const LightingSwitch lighting(*this, *system);
+
+    // A mesh stands at every particle, dead ones too, scaled by its size;
+    // the system's own state set is not used.
+    if (const Core::Ref<SG::Mesh> mesh = system->getMesh()) {
+        mesh->bind();
+        for (const SG::Particle& p : particles) {
+            DrawStatistics::add(statistics.meshDraws, 1);
+            glPushMatrix();
+            glTranslatef(p.position.x, p.position.y, p.position.z);
+            glScalef(p.size, p.size, p.size);
+            drawBatches(mesh->getBatches());
+            glPopMatrix();
+        }
+        mesh->unbind();
+        return;
+    }
+
+    const Core::Ref<Shader> shader = system->getShader();
+    if (shader)
+        shader->apply(this);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+    const ViewRows rows = viewRows();
+    const uint16_t mode = system->getRenderMode();
+    if (mode & SG::Particles::Points) {
+        glEnable(GL_POINT_SMOOTH);
+        glPointSize(2.0f);
+        glBegin(GL_POINTS);
+        for (const SG::Particle& p : particles)
+            if (alive(p))
+                particleVertex(p, p.position);
+        glEnd();
+        glPointSize(1.0f);
+        glDisable(GL_POINT_SMOOTH);
+    }
+    if (mode & SG::Particles::Lines)
+        smoothLines([&] {
+            glBegin(GL_LINES);
+            for (const SG::Particle& p : particles)
+                if (alive(p)) {
+                    particleVertex(p, p.previousPosition);
+                    particleVertex(p, p.position);
+                }
+            glEnd();
+        });
+    if (mode & SG::Particles::Quads) {
+        Math::Vector3 normal = rows.back;
+        normal.normalize();
+        glBegin(GL_QUADS);
+        glNormal3f(normal.x, normal.y, normal.z);
+        for (const SG::Particle& p : particles)
+            drawParticleQuad(rows.right, rows.up, p);
+        glEnd();
+    }
+    if (mode & (SG::Particles::LineLoop | SG::Particles::LineStrip))
+        smoothLines([&] {
+            glBegin((mode & SG::Particles::LineLoop) ? GL_LINE_LOOP : GL_LINE_STRIP);
+            for (const SG::Particle& p : particles)
+                if (alive(p))
+                    particleVertex(p, p.position);
+            glEnd();
+        });
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    if (shader)
+        shader->restore(this);
+}
+
+void Renderer::drawParticleQuad(const Math::Vector3& right, const Math::Vector3& up, const SG::Particle& particle)
+{
+    if (!alive(particle))
+        return;
+    const Math::Vector3& p = particle.position;
+    const float s = particle.size;
+    glColor4fv(particle.color.data());
+    vertex(1, 0, p + (up + right) * s);
+    vertex(0, 0, p + (up - right) * s);
+    vertex(0, 1, p + (right + up) * -s);
+    vertex(1, 1, p + (right - up) * s);
 }
 
 } // namespace Rend

@@ -36,11 +36,11 @@ void BM_ParticleFrame(benchmark::State& state)
     system->addOperator(Core::Ref<SG::ParticleOperator>(new SG::ForceToVelocity));
     // The first frame emits them all and makes the sort's room.
     system->update(0.0f);
-    system->render(&renderer);
+    system->sortByDepth(renderer.getFrustum().getPlane(4));
 
     for (auto _ : state) {
         system->update(0.0f);
-        system->render(&renderer);
+        system->sortByDepth(renderer.getFrustum().getPlane(4));
     }
     state.counters["particles"] = static_cast<double>(system->getParticles().size());
 }

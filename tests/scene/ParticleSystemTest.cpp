@@ -138,17 +138,16 @@ TEST_F(ParticleSystemTest, TheArrayNeverShrinks)
 }
 
 // Farther from the near plane first; depths that are not numbers last.
-TEST_F(ParticleSystemTest, RenderSortsFarthestFirstAndNaNLast)
+TEST_F(ParticleSystemTest, DepthSortPutsFarthestFirstAndNaNLast)
 {
     Core::Ref<SG::Particles> system(new SG::Particles);
-    renderer.getFrustum().setPlane(4, {0.0f, 0.0f, -1.0f, -1.0f});
     std::vector<SG::Particle>& particles = system->getParticles();
     particles.resize(300);
     for (size_t i = 0; i < particles.size(); ++i)
         particles[i].position = {0.0f, 0.0f, i % 3 == 0 ? kNaN : -static_cast<float>((i * 37) % 101)};
     particles[1].position.z = -kInfinity;
     particles[2].position.z = kInfinity;
-    system->render(&renderer);
+    system->sortByDepth({0.0f, 0.0f, -1.0f, -1.0f});
     size_t numbers = 0;
     while (numbers < particles.size() && !std::isnan(particles[numbers].depth))
         ++numbers;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,42 @@ TEST_F(ParticleDrawGLTest, UnlitSystemsDrawTheirColoursUnderLights)
         EXPECT_EQ(glIsEnabled(GL_LIGHTING) == GL_TRUE, c.light) << int(c.lit) << c.light;
         window.resetLights();
     }
+}
+
+// A particle whose size or position is not a finite number (an emitter's
+// parameters can make one) draws nothing, and the others draw as before.
+TEST_F(ParticleDrawGLTest, ParticlesOutOfFiniteRangeDrawNothing)
+{
+    ParticleWindow window;
+    Core::Ref<SG::Mesh> square = SceneTest::square("square", SG::Mesh::Normals);
+    square->buildBatches();
+    SG::MeshLibrary::instance().add(square);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float size;
+        Vector3 position;
+    } bad[] = {{inf, {0, 0, 0}}, {-inf, {0, 0, 0}}, {nan, {0, 0, 0}}, {0.25f, {nan, 0, 0}}, {0.25f, {0, inf, 0}}};
+    for (const std::string mesh : {"", "square"})
+        for (const auto& b : bad) {
+            Core::Ref<SG::Particles> system = gridSystem(SG::Particles::Quads | SG::Particles::Points, mesh);
+            std::vector<SG::Particle>& particles = system->getParticles();
+            particles.resize(2);
+            particles[0].size = b.size;
+            particles[0].position = b.position;
+            particles[1].position = {1.0f, 1.0f, 0.0f};
+            particles[1].life = 1.0f;
+            window.clearScreen();
+            window.drawParticles(system.get());
+            unsigned char pixels[64 * 64 * 4];
+            glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            int lit = 0;
+            for (int i = 0; i < 64 * 64; ++i)
+                lit += pixels[i * 4 + 1] > 0;
+            const std::string label = "mesh '" + mesh + "', size " + std::to_string(b.size);
+            EXPECT_GT(window.greenAround(mesh.empty() ? Vector3{1, 1, 0} : Vector3{1.12f, 1.12f, 0}), 0) << label;
+            EXPECT_LT(lit, 150) << label; // the good particle's pixels only
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << label;
+        }
 }
 
 } // namespace

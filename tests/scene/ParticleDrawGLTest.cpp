@@ -16,6 +16,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
@@ -104,6 +105,13 @@ std::vector<Vector3> points(const auto& indices, const Vector3& offset = {})
 
 class ParticleDrawGLTest : public SceneTest::SceneFixture {
 protected:
+    // The unit square from the origin, as the mesh "square".
+    static void addSquare()
+    {
+        Core::Ref<SG::Mesh> square = SceneTest::square("square", SG::Mesh::Normals);
+        square->buildBatches();
+        SG::MeshLibrary::instance().add(square);
+    }
     // The system as a scene file gives it (its mesh by name, "" for none),
     // holding the ten grid particles.
     static Core::Ref<SG::Particles> gridSystem(uint16_t mode, const std::string& mesh = "", uint8_t lit = 1)
@@ -134,9 +142,7 @@ protected:
 TEST_F(ParticleDrawGLTest, RenderModesAndMeshesOnScreenAndInTheCounters)
 {
     ParticleWindow window;
-    Core::Ref<SG::Mesh> square = SceneTest::square("square", SG::Mesh::Normals);
-    square->buildBatches();
-    SG::MeshLibrary::instance().add(square);
+    addSquare();
     const Vector3 lineMiddle{0.0f, 0.2f, 0.0f};
     const Vector3 closing{-1.0f, -0.5f, 0.0f}; // on the segment from the last living one back to the first
     const Vector3 secondSegment{1.0f, 0.0f, 0.0f};
@@ -234,9 +240,7 @@ TEST_F(ParticleDrawGLTest, UnlitSystemsDrawTheirColoursUnderLights)
 TEST_F(ParticleDrawGLTest, ParticlesOutOfFiniteRangeDrawNothing)
 {
     ParticleWindow window;
-    Core::Ref<SG::Mesh> square = SceneTest::square("square", SG::Mesh::Normals);
-    square->buildBatches();
-    SG::MeshLibrary::instance().add(square);
+    addSquare();
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         float size;

@@ -119,7 +119,7 @@ inline View drawScene(SceneWindow& window, SG::Camera* camera, const Core::Ref<S
     window.setCamera(camera);
     const View view = View::current();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SG::CameraCollector collector(camera ? dynamic_cast<SG::Node*>(camera)->getWorldPosition() : Math::Vector3{});
+    SG::CameraCollector collector(camera ? camera->getWorldPosition() : Math::Vector3{});
     scene->render(collector, &window, true);
     window.setCamera(nullptr);
     return view;

@@ -234,7 +234,7 @@ TEST_F(DrawablesGLTest, UnlitNodesKeepTheirColourUnderLights)
             EXPECT_EQ(SceneTest::coverageErrors(coloured, colourOf(colour)), 0) << what;
             const auto litCentre = view.project({0.75f, 0.0f, 0.0f});
             const Pixel lit = SceneTest::readPixels(64, 64)[size_t(litCentre[1]) * 64 + size_t(litCentre[0])];
-            EXPECT_NE(lit, Pixel{}) << what << ": lit one drawn";
+            EXPECT_TRUE(c.lights.empty() || (lit != Pixel{} && !colourOf(colour)(lit))) << what << ": the lit one shaded";
             EXPECT_FALSE(glIsEnabled(GL_LIGHTING)) << what;
         }
 }

@@ -4,16 +4,13 @@
 // from gluProject under the camera's matrices.
 #include "SceneFixture.h"
 #include "SceneRecords.h"
+#include "SceneWindow.h"
 #include "TestMeshes.h"
 #include "render/GLStateQuery.h"
-#include "scene/Camera.h"
 #include "scene/Light.h"
 #include "scene/MeshLibrary.h"
 #include "scene/Particles.h"
-#include "support/KeepDriverLoaded.h"
-#include "support/RendererHarness.h"
 
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,36 +23,20 @@ namespace {
 
 using Math::Vector3;
 
-// A window looking down -z from (0, 0, 5), through which the test calls the
-// renderer directly.
-class ParticleWindow : public TestSupport::RecordingApplication {
+// The shared window looking down -z from (0, 0, 5), through which the test
+// calls the renderer directly.
+class ParticleWindow : public SceneTest::SceneWindow {
 public:
-    ParticleWindow() : RecordingApplication(TestSupport::testWindow(64, 64))
+    ParticleWindow()
     {
-        open();
-        TestSupport::keepDriverLoaded(); // so that the driver's own leaks are named and suppressed
-        viewportWidth = viewportHeight = 64;
-        glViewport(0, 0, 64, 64);
+        setViewportSize(64, 64);
         camera->setPosition({0, 0, 5});
         camera->updateAll(0.0f);
         setCamera(camera.get());
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        view = SceneTest::View::current();
     }
-    ~ParticleWindow() override
-    {
-        setCamera(nullptr);
-        close();
-    }
+    ~ParticleWindow() override { setCamera(nullptr); }
 
-    // The window pixel that GLU projects the point to.
-    std::array<int, 2> pixelOf(const Vector3& p) const
-    {
-        const GLint viewport[4] = {0, 0, 64, 64};
-        double x, y, z;
-        gluProject(p.x, p.y, p.z, modelView, projection, viewport, &x, &y, &z);
-        return {static_cast<int>(x), static_cast<int>(y)};
-    }
     // The brightest green in the 3 x 3 pixels around the point's pixel.
     int greenAround(const Vector3& p) const
     {
@@ -81,8 +62,15 @@ public:
     }
 
 private:
+    // The window pixel that GLU projects the point to.
+    std::array<int, 2> pixelOf(const Vector3& p) const
+    {
+        const SceneTest::ScreenPoint s = view.project(p);
+        return {static_cast<int>(s[0]), static_cast<int>(s[1])};
+    }
+
     Core::Ref<SG::PerspectiveCamera> camera{new SG::PerspectiveCamera};
-    double modelView[16], projection[16];
+    SceneTest::View view;
 };
 
 // Ten particles on a 5 x 2 grid one unit apart, in the plane z = 0; the
@@ -257,11 +245,8 @@ TEST_F(ParticleDrawGLTest, ParticlesOutOfFiniteRangeDrawNothing)
             particles[1].life = 1.0f;
             window.clearScreen();
             window.drawParticles(system.get());
-            unsigned char pixels[64 * 64 * 4];
-            glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-            int lit = 0;
-            for (int i = 0; i < 64 * 64; ++i)
-                lit += pixels[i * 4 + 1] > 0;
+            const auto pixels = SceneTest::readPixels(64, 64);
+            const auto lit = std::count_if(pixels.begin(), pixels.end(), [](const auto& p) { return p[1] > 0; });
             const std::string label = "mesh '" + mesh + "', size " + std::to_string(b.size);
             EXPECT_GT(window.greenAround(mesh.empty() ? Vector3{1, 1, 0} : Vector3{1.12f, 1.12f, 0}), 0) << label;
             EXPECT_LT(lit, 150) << label; // the good particle's pixels only

@@ -61,13 +61,15 @@ Ref<Rend::State> state(const std::string& record)
     return made;
 }
 
-// The model's material blends (source alpha, one) and neither tests nor
-// writes depth, so its apply and restore show in the trace.
+// The model's material blends (source alpha, one) and passes every depth
+// test without writing depth, so its apply and restore show in the trace.
 Ref<Rend::Shader> material()
 {
     Ref<Rend::Shader> shader(new Rend::Shader("ring"));
+    // On, flag, not separate, GL_SRC_ALPHA, GL_ONE, alpha factors, add, colour.
     shader->addState(state<Rend::BlendState>(
         TestSupport::ByteWriter().u8(1).u8(1).u8(0).i32(4).i32(1).i32(0).i32(0).i32(1).f32(0).f32(0).f32(0).f32(0).data()));
+    // On, no depth writes, GL_ALWAYS.
     shader->addState(state<Rend::ZBufferState>(TestSupport::ByteWriter().u8(1).u8(0).i32(7).data()));
     return shader;
 }
@@ -84,6 +86,7 @@ const struct {
 std::string archive()
 {
     Example::DemoBuilder demo;
+    // "renderer.rend" writes the state sets; the mesh takes "ring" as its material.
     Rend::ShaderLibrary::instance().add(material());
     demo.addResource(Ref<Core::Resource>(new Rend::RendResource));
     demo.addMesh("ring.msh", Example::mshFile(Example::torus(1.0f, 0.3f, 8, 6, "ring")), SG::Mesh::Normals);

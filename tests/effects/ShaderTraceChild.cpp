@@ -4,20 +4,9 @@
 // apitrace by the shader trace test.
 #include "ShaderArchive.h"
 #include "ShaderHarness.h"
-
-#include <GL/glew.h>
+#include "support/CallTrace.h"
 
 #include <string>
-
-namespace {
-
-void marker(const std::string& text)
-{
-    if (glStringMarkerGREMEDY)
-        glStringMarkerGREMEDY(0, text.c_str());
-}
-
-} // namespace
 
 int main()
 {
@@ -25,9 +14,7 @@ int main()
     ShaderHarness h(archive(), 320, 240);
     auto effect = [&](size_t slot) -> EFX::Node& { return dynamic_cast<EFX::Node&>(*h.getTrack()->getChildren().at(slot)); };
     auto traced = [&](const std::string& label, size_t slot) {
-        marker("begin " + label + " " + std::to_string(slot));
-        effect(slot).render(&h, 1.0f);
-        marker("end " + label + " " + std::to_string(slot));
+        TestSupport::markSpan(label + " " + std::to_string(slot), [&] { effect(slot).render(&h, 1.0f); });
     };
     for (size_t slot = Tonemapping; slot <= Noise; ++slot) {
         Example::setChoice(effect(slot), "DrawMode", "screen");

@@ -4,46 +4,16 @@
 // twice with the program bound throughout.
 #include "ShaderArchive.h"
 #include "ShaderHarness.h"
-#include "support/ChildProcess.h"
-#include "support/TempDir.h"
+#include "support/CallTrace.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
-#include <sstream>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
 using namespace ShaderTest;
-
-// The calls between each "begin X" and "end X" marker of a trace dump, by X.
-std::map<std::string, std::vector<std::string>> spans(const std::string& dump)
-{
-    std::map<std::string, std::vector<std::string>> out;
-    std::istringstream lines(dump);
-    std::string line;
-    std::string open;
-    bool inside = false;
-    while (std::getline(lines, line)) {
-        const size_t marker = line.find("glStringMarkerGREMEDY(");
-        if (marker != std::string::npos) {
-            const size_t begin = line.find("\"begin ");
-            if (begin != std::string::npos) {
-                open = line.substr(begin + 7, line.rfind('"') - begin - 7);
-                out[open];
-                inside = true;
-            } else {
-                inside = false;
-            }
-        } else if (inside && line.find(" gl") != std::string::npos) {
-            out[open].push_back(line.substr(line.find(" gl") + 1));
-        }
-    }
-    return out;
-}
 
 bool starts(const std::string& call, const char* name)
 {
@@ -63,17 +33,7 @@ std::optional<bool> programBinding(const std::string& call, Path path)
 
 TEST(ShaderTraceTest, MissingResourcesMakeNoCallAndTwoDrawModesKeepTheProgram)
 {
-    TestSupport::TempDir dir;
-    const std::string trace = dir.file("child.trace");
-    // The sanitizers' runtime must come first, before the tracer's library.
-    std::string sanitizer = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    sanitizer += ":verify_asan_link_order=0:detect_leaks=0";
-    const auto run = TestSupport::runChild({APITRACE, "trace", "--output", trace, TRACE_CHILD},
-        {{"ASAN_OPTIONS", sanitizer}});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const auto dumped = TestSupport::runChild({APITRACE, "dump", "--color=never", trace});
-    ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
-    const auto calls = spans(dumped.out);
+    const TestSupport::Spans calls = TestSupport::traceSpans(APITRACE, {TRACE_CHILD});
 
     const ShaderHarness window(archive(), 64, 48); // reads the driver's extensions
     const Path path = ShaderTest::path();
@@ -97,7 +57,8 @@ TEST(ShaderTraceTest, MissingResourcesMakeNoCallAndTwoDrawModesKeepTheProgram)
         int quads = 0;
         int ends = 0;
         bool bound = slot == Noise;
-        for (const std::string& call : twice) {
+        for (const TestSupport::TracedCall& traced : twice) {
+            const std::string call = traced.text();
             if (const auto binding = programBinding(call, path))
                 bound = *binding;
             if (starts(call, "glBegin(")) {

@@ -1,29 +1,18 @@
 // Which path a mesh draws from, as a GL call trace of the driver shows it:
 // glDrawElements at offsets into the element buffer, or client index arrays.
-#include "support/ChildProcess.h"
-#include "support/TempDir.h"
+#include "support/CallTrace.h"
 
 #include <gtest/gtest.h>
-
-#include <regex>
-#include <sstream>
 
 namespace {
 
 // The glDrawElements calls of the child's trace, as dumped.
 std::vector<std::string> drawCalls(const std::string& mode)
 {
-    TestSupport::TempDir dir;
-    const std::string trace = dir.file("draw.trace");
-    const auto traced = TestSupport::runChild({"/usr/bin/apitrace", "trace", "--api", "gl", "--output", trace, DRAW_CHILD, mode});
-    EXPECT_EQ(traced.exitCode, 0) << traced.err;
-    const auto dumped = TestSupport::runChild({"/usr/bin/apitrace", "dump", "--color=never", trace});
-    EXPECT_EQ(dumped.exitCode, 0) << dumped.err;
     std::vector<std::string> calls;
-    std::istringstream lines(dumped.out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find("glDrawElements(") != std::string::npos)
-            calls.push_back(line.substr(line.find("glDrawElements(")));
+    for (const auto& call : TestSupport::tracedCalls(TestSupport::traceDump(APITRACE, {DRAW_CHILD, mode})))
+        if (call.name == "glDrawElements")
+            calls.push_back(call.text());
     return calls;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// GL call traces of a child program, recorded and dumped by apitrace. The
-// child marks spans with the string markers "begin X" and "end X"
-// (`markSpan`); the test gets the calls of each span with their arguments as
-// the dump prints them.
+// GL call traces of a child program, recorded and dumped by apitrace: every
+// call with its arguments as the dump prints them, or the calls of the spans
+// that the child marks with the string markers "begin X" and "end X"
+// (`markSpan`).
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,9 @@ struct TracedCall {
     std::string name;
     std::string arguments; // as dumped: "target = GL_TEXTURE_2D, texture = 3"
 
+    // The call as dumped: "glBindTexture(target = GL_TEXTURE_2D, texture = 3)".
+    std::string text() const { return name + "(" + arguments + ")"; }
+
     // The numbers among the arguments, in order ("x = 1.5, y = -2" gives
     // 1.5 and -2); enumerants and names are skipped.
     std::vector<double> numbers() const
@@ -57,38 +61,55 @@ struct TracedCall {
 
 using Spans = std::map<std::string, std::vector<TracedCall>>;
 
+// The GL call of a dump line ("12 glEnable(cap = GL_BLEND)"); nothing for
+// the other lines, such as those that continue a multi-line string.
+inline std::optional<TracedCall> parseCall(const std::string& line)
+{
+    const size_t start = line.find_first_not_of("0123456789");
+    if (start == 0 || start == std::string::npos || line.compare(start, 3, " gl") != 0)
+        return std::nullopt;
+    const size_t paren = line.find('(', start);
+    if (paren == std::string::npos)
+        return std::nullopt;
+    return TracedCall{line.substr(start + 1, paren - start - 1), line.substr(paren + 1, line.rfind(')') - paren - 1)};
+}
+
+// Every call of a dump, in order.
+inline std::vector<TracedCall> tracedCalls(const std::string& dump)
+{
+    std::vector<TracedCall> calls;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);)
+        if (auto call = parseCall(line))
+            calls.push_back(std::move(*call));
+    return calls;
+}
+
 // The calls of each marked span of a dump.
 inline Spans markedSpans(const std::string& dump)
 {
     Spans spans;
     std::string open;
     bool inside = false;
-    std::istringstream lines(dump);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t start = line.find(" gl");
-        const size_t paren = line.find('(', start);
-        if (start == std::string::npos || paren == std::string::npos)
-            continue;
-        const std::string name = line.substr(start + 1, paren - start - 1);
-        const std::string arguments = line.substr(paren + 1, line.rfind(')') - paren - 1);
-        if (name == "glStringMarkerGREMEDY") {
-            const size_t quote = arguments.find('"');
-            const std::string text = arguments.substr(quote + 1, arguments.rfind('"') - quote - 1);
+    for (const TracedCall& call : tracedCalls(dump)) {
+        if (call.name == "glStringMarkerGREMEDY") {
+            const size_t quote = call.arguments.find('"');
+            const std::string text = call.arguments.substr(quote + 1, call.arguments.rfind('"') - quote - 1);
             inside = text.rfind("begin ", 0) == 0;
             if (inside) {
                 open = text.substr(6);
                 spans[open];
             }
         } else if (inside) {
-            spans[open].push_back({name, arguments});
+            spans[open].push_back(call);
         }
     }
     return spans;
 }
 
-// Runs the child under the tracer and returns the spans of its trace.
-// Throws std::runtime_error when tracing or dumping fails.
-inline Spans traceSpans(const std::string& apitrace, const std::vector<std::string>& child)
+// Runs the child under the tracer and returns the dump of its trace, one
+// call a line. Throws std::runtime_error when tracing or dumping fails.
+inline std::string traceDump(const std::string& apitrace, const std::vector<std::string>& child)
 {
     TempDir dir;
     const std::string trace = dir.file("child.trace");
@@ -104,7 +125,14 @@ inline Spans traceSpans(const std::string& apitrace, const std::vector<std::stri
     const ChildResult dumped = runChild({apitrace, "dump", "--color=never", trace});
     if (dumped.exitCode != 0)
         throw std::runtime_error("dumping failed: " + dumped.err);
-    return markedSpans(dumped.out);
+    return dumped.out;
+}
+
+// Runs the child under the tracer and returns the spans of its trace.
+// Throws std::runtime_error when tracing or dumping fails.
+inline Spans traceSpans(const std::string& apitrace, const std::vector<std::string>& child)
+{
+    return markedSpans(traceDump(apitrace, child));
 }
 
 } // namespace TestSupport

@@ -25,6 +25,7 @@
 #include <malloc.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -97,14 +98,21 @@ TestSupport::TrackHarness& opened()
     return *harness;
 }
 
-// What the bare loop draws: the projection, the view, each drawn model's
-// model-view in the scene's order, and the light as the renderer sets it.
+// What the bare loop draws, as plain GL values: the projection, the view,
+// each drawn model's model-view in the scene's order, the mesh's buffers
+// and the light as the renderer sets it.
 struct BareFrame {
     std::array<float, 16> projection{};
     std::array<float, 16> view{};
     std::vector<std::array<float, 16>> modelViews;
-    Core::Ref<SG::Mesh> mesh;
-    Core::Ref<SG::Light> light;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLsizei stride = 0;
+    uintptr_t normalOffset = 0;
+    GLsizei indexCount = 0;
+    bool lit = false;
+    std::array<float, 4> lightPosition{};
+    Rend::Color4 ambient{}, diffuse{}, specular{};
 };
 
 // Takes the scene as the scene effect leaves it after a frame, and collects
@@ -127,48 +135,47 @@ BareFrame bareFrame()
     collector.collect(nodes);
     SG::Scene::sortForDrawing(nodes);
     for (const auto& node : nodes) {
-        if (auto light = Core::dynamicCast<SG::Light>(node))
-            frame.light = light;
+        if (const auto light = Core::dynamicCast<SG::DirectionalLight>(node)) {
+            Math::Vector3 direction;
+            light->getWorldAxisZ(direction);
+            frame.lit = true;
+            frame.lightPosition = {direction.x, direction.y, direction.z, 0.0f};
+            frame.ambient = light->getAmbient();
+            frame.diffuse = light->getDiffuse();
+            frame.specular = light->getSpecular();
+        }
         const auto model = Core::dynamicCast<SG::Model>(node);
         if (!model)
             continue;
-        frame.mesh = model->getMesh();
+        const SG::Mesh& mesh = *model->getMesh();
+        frame.vertexBuffer = mesh.getVertexBuffer();
+        frame.indexBuffer = mesh.getIndexBuffer();
+        frame.stride = static_cast<GLsizei>(mesh.getStride());
+        frame.normalOffset = mesh.getAttributeOffsets()[1];
+        frame.indexCount = static_cast<GLsizei>(mesh.getBatches().front().getCount());
         glLoadMatrixf(frame.view.data());
         glMultMatrixf(node->getWorldMatrix().transpose().m);
         glGetFloatv(GL_MODELVIEW_MATRIX, frame.modelViews.emplace_back().data());
     }
     h.setCamera(nullptr);
-    if (!frame.mesh || !frame.light || frame.mesh->getVertexBuffer() == 0)
+    if (frame.vertexBuffer == 0 || frame.indexBuffer == 0 || !frame.lit)
         throw std::runtime_error("the scene drew no buffered mesh or no light");
     return frame;
 }
-
 
 // The bare loop, drawn as a node of the track during its empty second, so
 // that it runs inside the same frame as the scene effect does.
 class BareDraws : public EFX::Node {
 public:
-    explicit BareDraws(BareFrame frame) : bare(std::move(frame))
-    {
-        Math::Vector3 direction;
-        bare.light->getWorldAxisZ(direction);
-        position = {direction.x, direction.y, direction.z, 0.0f};
-        setInterval({1.0f, 2.0f});
-    }
+    explicit BareDraws(BareFrame frame) : bare(std::move(frame)) { setInterval({1.0f, 2.0f}); }
 
-    GLsizei indexCount() const { return static_cast<GLsizei>(bare.mesh->getBatches().front().getCount()); }
     size_t modelCount() const { return bare.modelViews.size(); }
+    int64_t triangleCount() const { return int64_t{bare.indexCount} / 3 * static_cast<int64_t>(modelCount()); }
 
     void prepare() override {}
     void unprepare() override {}
     void render(Rend::Renderer*, float) override
     {
-        const SG::Mesh& mesh = *bare.mesh;
-        const SG::Light& light = *bare.light;
-        const uint32_t* offsets = mesh.getAttributeOffsets();
-        const auto stride = static_cast<GLsizei>(mesh.getStride());
-        const auto at = [](uint32_t bytes) { return reinterpret_cast<const void*>(uintptr_t{bytes}); };
-        const GLsizei count = indexCount();
         // The scene effect's enables and settings, on top of the renderer's
         // reset state that the frame start left.
         glPushAttrib(GL_ENABLE_BIT);
@@ -182,21 +189,21 @@ public:
         glLoadMatrixf(bare.projection.data());
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(bare.view.data());
-        glLightfv(GL_LIGHT0, GL_POSITION, position.data());
-        glLightfv(GL_LIGHT0, GL_AMBIENT, light.getAmbient().data());
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, light.getDiffuse().data());
-        glLightfv(GL_LIGHT0, GL_SPECULAR, light.getSpecular().data());
+        glLightfv(GL_LIGHT0, GL_POSITION, bare.lightPosition.data());
+        glLightfv(GL_LIGHT0, GL_AMBIENT, bare.ambient.data());
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, bare.diffuse.data());
+        glLightfv(GL_LIGHT0, GL_SPECULAR, bare.specular.data());
         glEnable(GL_LIGHT0);
         glEnable(GL_LIGHTING);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.getVertexBuffer());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.getIndexBuffer());
-        glVertexPointer(3, GL_FLOAT, stride, at(offsets[0]));
-        glNormalPointer(GL_FLOAT, stride, at(offsets[1]));
+        glBindBuffer(GL_ARRAY_BUFFER, bare.vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bare.indexBuffer);
+        glVertexPointer(3, GL_FLOAT, bare.stride, nullptr);
+        glNormalPointer(GL_FLOAT, bare.stride, reinterpret_cast<const void*>(bare.normalOffset));
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         for (const auto& modelView : bare.modelViews) {
             glLoadMatrixf(modelView.data());
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, bare.indexCount, GL_UNSIGNED_INT, nullptr);
         }
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -212,7 +219,6 @@ public:
 
 private:
     BareFrame bare;
-    std::array<float, 4> position{};
 };
 
 // The bare loop's node, added to the track at its first use.
@@ -225,7 +231,6 @@ const BareDraws& bareDraws()
     }();
     return *draws;
 }
-
 
 // Frames at the time, each finished, with the fresh pages they took.
 void frames(benchmark::State& state, float time)
@@ -245,6 +250,8 @@ void frames(benchmark::State& state, float time)
 void sceneFrames(benchmark::State& state)
 {
     frames(state, kSceneTime);
+    if (opened().drawn.models == 0)
+        state.SkipWithError("the scene drew no model");
 }
 
 void bareFrames(benchmark::State& state)
@@ -253,7 +260,7 @@ void bareFrames(benchmark::State& state)
     frames(state, kEmptyTime);
     // The harness counts what the renderer draws, which the bare loop is not.
     state.counters["models"] = static_cast<double>(draws.modelCount());
-    state.counters["triangles"] = static_cast<double>(draws.modelCount()) * draws.indexCount() / 3;
+    state.counters["triangles"] = static_cast<double>(draws.triangleCount());
 }
 
 } // namespace

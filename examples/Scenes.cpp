@@ -119,8 +119,8 @@ Ref<SG::Scene> world()
     root->addChild(glow);
 
     root->addChild(named<SG::DirectionalLight>("sun", {0, 10, 10}));
-    // A warm lamp whose sprite, half a unit across for each unit of its
-    // reach (the inverse of its linear fall-off), shows where it hangs.
+    // A warm lamp whose sprite shows where it hangs: a square reaching
+    // 1 / (linear fall-off) = 0.8 units each way.
     auto lamp = named<SG::PointLight>("lamp", {2, 2, 2});
     lamp->setColors({0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 0.8f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
     lamp->setAttenuation(1.0f, 1.25f, 0.0f);
@@ -195,11 +195,12 @@ Ref<SG::Scene> world()
 
     auto wide = named<SG::PerspectiveCamera>("wide", {0, 2, 14});
     Ref<SG::FieldOfViewController> zoom(new SG::FieldOfViewController);
-    keyframes(*zoom, "Field Of View", {{0.0f, 60.0f}, {3.0f, 30.0f}});
+    keyframes(*zoom, "Field Of View", {{0.0f, 60.0f}, {3.0f, 40.0f}});
     wide->addController(zoom);
     root->addChild(wide);
-    // From where the wide camera stands, round to the left past the sparks
-    // and up over the globe, looking at the middle all the way.
+    // From where the wide camera stands, with the lens it closed to, round
+    // to the left past the sparks and up over the globe, looking at the
+    // middle all the way.
     auto flight = named<SG::PerspectiveCamera>("flight", {0, 2, 14});
     flight->setFieldOfView(40.0f);
     const Math::Vector3 middle{0, 0, -2};
@@ -223,7 +224,8 @@ namespace {
 const Math::Vector3 kAway{0.0f, 0.0f, 100000.0f};
 
 // Keys that keep the light away except from `from` to `to`, when it moves
-// from `start` to `end`.
+// from `start` to `end`. The keys are stepped: the light appears and leaves
+// at once.
 void takeTurn(SG::Light& light, float from, float to, const Math::Vector3& start, const Math::Vector3& end)
 {
     Ref<SG::TransformController> controller(new SG::TransformController);
@@ -231,7 +233,8 @@ void takeTurn(SG::Light& light, float from, float to, const Math::Vector3& start
     const float away[] = {kAway.x, kAway.y, kAway.z}, s[] = {start.x, start.y, start.z}, e[] = {end.x, end.y, end.z};
     for (size_t c = 0; c < 3; ++c) {
         Math::Envelope& k = *position->getComponent(c);
-        k.addKey(Math::Envelope::makeSteppedKey(away[c], 0.0f));
+        if (from > 0.0f) // a key at the time itself would hold the light away then
+            k.addKey(Math::Envelope::makeSteppedKey(away[c], 0.0f));
         k.addKey(Math::Envelope::makeSteppedKey(s[c], from));
         k.addKey(Math::Envelope::makeLinearKey(e[c], to));
         k.addKey(Math::Envelope::makeSteppedKey(away[c], to + 0.001f));

@@ -12,7 +12,7 @@ namespace Example {
 // ("globe.lwo"), a glow (state set "glow"), a sun and a lamp with its sprite
 // (state set "sprite"); sparks from a hearth drawn in by a swirl; a two-joint
 // arm whose fingertip reaches for a circling lure. A wide camera whose field
-// of view closes from 60 to 30 degrees over three seconds; from 3 s a camera
+// of view closes from 60 to 40 degrees over three seconds; from 3 s a camera
 // that flies a keyframed path round the middle until 6 s.
 // Meshes and state sets that are not in their libraries leave their nodes
 // without one.

@@ -34,7 +34,7 @@ TEST(ExampleDemo, PlaysToItsEndAndExitsWithZero)
 }
 
 // The glide runs from (-4, 0, 0) at 0 s to (4, 0, 0) at 12 s; the flying
-// camera takes over at 3 s, while the wide one's lens closes from 60 to 30
+// camera takes over at 3 s, while the wide one's lens closes from 60 to 40
 // degrees over the first three seconds.
 TEST(ExampleDemo, SceneMovesAndSwitchesCamera)
 {
@@ -52,7 +52,7 @@ TEST(ExampleDemo, SceneMovesAndSwitchesCamera)
     EXPECT_NEAR(node->getRotation().y, 2.25f, 1e-5f);
     auto wide = Core::dynamicCast<SG::PerspectiveCamera>(world->getCurrentCamera());
     ASSERT_TRUE(wide);
-    EXPECT_NEAR(wide->getFieldOfView(), 45.0f, 1e-4f);
+    EXPECT_NEAR(wide->getFieldOfView(), 50.0f, 1e-4f);
 
     // At a key of its path.
     world->update(4.5f);
@@ -151,8 +151,9 @@ TEST(ExampleDemo, DrawsItsScenes)
         ASSERT_TRUE(program) << name;
         EXPECT_EQ(program->findSampler("Texture"), 0) << name;
     }
-    // The sun, the lamp and the spot in turn: one pass each over the rows.
-    for (const float time : {61.0f, 63.0f, 65.0f}) {
+    // The sun (from the first frame on), the lamp and the spot in turn: one
+    // pass each over the rows.
+    for (const float time : {60.0f, 61.0f, 63.0f, 65.0f}) {
         harness.frame(time);
         EXPECT_GE(harness.drawn.models, 8) << time;
         EXPECT_LE(harness.drawn.models, 16) << time;

@@ -55,9 +55,8 @@ public:
     void addScene(Core::Ref<SG::Scene> scene);
 
     // The archive: the resources, "renderer.rend" when there are textures
-    // or state sets,
-    // "scenes.sg" when there are scenes and "track.efx" when there is a
-    // track, in ascending priority.
+    // or state sets, "scenes.sg" when there are scenes and "track.efx" when
+    // there is a track, in ascending priority.
     void write(std::ostream& out);
     std::string bytes();
     // The archive gzip-compressed into a file. Throws std::runtime_error

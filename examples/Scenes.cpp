@@ -193,7 +193,10 @@ Ref<SG::Scene> world()
     reach->addGoal(grasp);
     root->addChild(reach);
 
+    // Both cameras look at the middle, so the flight sets off without a jump.
+    const Math::Vector3 middle{0, 0, -2};
     auto wide = named<SG::PerspectiveCamera>("wide", {0, 2, 14});
+    wide->setRotation(lookAt(wide->getPosition(), middle));
     Ref<SG::FieldOfViewController> zoom(new SG::FieldOfViewController);
     keyframes(*zoom, "Field Of View", {{0.0f, 60.0f}, {3.0f, 40.0f}});
     wide->addController(zoom);
@@ -203,7 +206,6 @@ Ref<SG::Scene> world()
     // middle all the way.
     auto flight = named<SG::PerspectiveCamera>("flight", {0, 2, 14});
     flight->setFieldOfView(40.0f);
-    const Math::Vector3 middle{0, 0, -2};
     flight->addController(path({{3.0f, {0, 2, 14}, middle}, {3.5f, {-4, 2, 13}, middle}, {4.0f, {-7, 2.5f, 10}, middle},
         {4.5f, {-10, 3, 6.5f}, middle}, {5.0f, {-11, 4, 2}, middle}, {5.5f, {-10, 6, -3}, middle},
         {6.0f, {-7, 8, -7}, middle}}));

@@ -90,7 +90,9 @@ TEST_F(SceneEffectTest, CreatedByNameWithItsParametersAndWritesTheBoundScenesNam
 {
     auto object = Core::CreatorRegistry::instance().create("SceneEffect");
     ASSERT_TRUE(Core::dynamicCast<EFX::SceneEffect>(object));
-    EXPECT_EQ(Core::CreatorRegistry::instance().nameOf(typeid(EFX::SceneEffect)), "SceneEffect");
+    std::ostringstream written;
+    Core::write(written, object);
+    EXPECT_EQ(written.str().substr(0, 12), std::string("SceneEffect", 12));
     EXPECT_FALSE(Core::CreatorRegistry::instance().create("sceneeffect"));
 
     EFX::SceneEffect effect;

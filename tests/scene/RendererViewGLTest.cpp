@@ -1,6 +1,7 @@
 // The renderer's camera, culling volume and lights against the GL driver:
 // the matrices are what GLU and glRotatef build, the volume is the one GL
 // draws, and the lights hold what GL was told under the model-view.
+#include "SceneWindow.h"
 #include "scene/Camera.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
@@ -20,21 +21,7 @@ namespace {
 
 constexpr float kDegrees = 57.29578f;
 
-// A window whose renderer the test drives directly.
-class ViewWindow : public TestSupport::RecordingApplication {
-public:
-    ViewWindow() : RecordingApplication(TestSupport::testWindow(64, 64))
-    {
-        open();
-        TestSupport::keepDriverLoaded(); // so that the driver's own leaks are named and suppressed
-    }
-    ~ViewWindow() override { close(); }
-    void setViewportSize(int width, int height)
-    {
-        viewportWidth = width;
-        viewportHeight = height;
-    }
-};
+using ViewWindow = SceneTest::SceneWindow;
 
 std::vector<float> glMatrix(GLenum which)
 {

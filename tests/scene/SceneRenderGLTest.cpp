@@ -2,7 +2,7 @@
 // drawing order, the camera around the draw, visibility against GLU's
 // projection, and what the drawables put on screen and in the counters.
 #include "Recorders.h"
-#include "core/Resource.h"
+#include "SceneWindow.h"
 #include "TestMeshes.h"
 #include "scene/Array.h"
 #include "scene/Camera.h"
@@ -27,37 +27,9 @@
 
 namespace {
 
+using SceneTest::SceneWindow;
 using SceneTest::sceneLog;
-
-class SceneWindow : public TestSupport::RecordingApplication {
-public:
-    // A program under the name that writes one constant colour.
-    void addColourProgram(const std::string& name, const std::string& colour)
-    {
-        const std::string text = "#vertexprogram\nvoid main() { gl_Position = ftransform(); }\n"
-                                 "#fragmentprogram\nvoid main() { gl_FragColor = vec4(" +
-                                 colour + "); }\n";
-        Core::Ref<Core::Resource> resource(new Core::Resource);
-        resource->setName(name);
-        resource->setData(text.data(), static_cast<uint32_t>(text.size()));
-        Core::Ref<Rend::GLSLProgram> program(new Rend::GLSLProgram);
-        program->load(resource);
-        program->setName(name);
-        addGLSLProgram(program);
-    }
-    SceneWindow() : RecordingApplication(TestSupport::testWindow(64, 64))
-    {
-        open();
-        TestSupport::keepDriverLoaded(); // so that the driver's own leaks are named and suppressed
-    }
-    ~SceneWindow() override { close(); }
-    void setViewportSize(int width, int height)
-    {
-        viewportWidth = width;
-        viewportHeight = height;
-        glViewport(0, 0, width, height);
-    }
-};
+using SceneTest::sceneOf;
 
 // A node with the collector's flags and depth set by the test, which logs
 // its drawing with the camera the renderer holds.
@@ -153,22 +125,6 @@ TEST(SceneRenderGLTest, DrawingOrderIsStableWithDepthsThatAreNotNumbersLast)
         SG::Scene::sortForDrawing(nodes);
         EXPECT_EQ(joined(nodes), t.order);
     }
-}
-
-// A scene over a root group with the children, its camera scheduled at 0.
-Core::Ref<SG::Scene> sceneOf(const std::vector<Core::Ref<SG::Node>>& children, Core::Ref<SG::Node> camera)
-{
-    Core::Ref<SG::Scene> scene(new SG::Scene);
-    Core::Ref<SG::Node> root(new SG::Group);
-    for (const auto& child : children)
-        root->addChild(child);
-    if (camera) {
-        root->addChild(camera);
-        scene->addCamera(camera, 0.0f);
-    }
-    scene->setRoot(root);
-    root->updateAll(0.0f);
-    return scene;
 }
 
 TEST(SceneRenderGLTest, CameraAroundTheDrawAndTheCollectorsChoice)

@@ -3,18 +3,35 @@
 #include "SceneRecords.h"
 #include "TestMeshes.h"
 #include "scene/Array.h"
+#include "scene/BevelController.h"
 #include "scene/Billboard.h"
-#include "scene/Clone.h"
-#include "scene/Light.h"
-#include "scene/Model.h"
-#include "scene/Switch.h"
 #include "scene/Camera.h"
+#include "scene/Clone.h"
+#include "scene/Deformers.h"
+#include "scene/ExtrudeController.h"
+#include "scene/FieldOfViewController.h"
 #include "scene/Group.h"
+#include "scene/IKController.h"
+#include "scene/IKGoal.h"
+#include "scene/IKJoint.h"
+#include "scene/LagControllers.h"
+#include "scene/Light.h"
+#include "scene/Mesh.h"
+#include "scene/MeshResource.h"
+#include "scene/Model.h"
+#include "scene/MorphController.h"
+#include "scene/ParticleEmitters.h"
+#include "scene/ParticleOperators.h"
+#include "scene/Particles.h"
 #include "scene/Scene.h"
+#include "scene/ScenePPL.h"
 #include "scene/SceneResource.h"
+#include "scene/Switch.h"
+#include "scene/TransformController.h"
 
 #include <cmath>
 #include <limits>
+#include <typeindex>
 
 using namespace SceneRecords;
 
@@ -208,19 +225,77 @@ TEST_F(SceneTest, FullListRoundTripsByteForByte)
 // abstract bases and names in other letter case make nothing.
 TEST_F(SceneTest, ClassesAreCreatedByTheirExactNames)
 {
+    const struct {
+        const char* name;
+        std::type_index type;
+    } classes[] = {
+        {"Array", typeid(SG::Array)},
+        {"Billboard", typeid(SG::Billboard)},
+        {"Clone", typeid(SG::Clone)},
+        {"PerspectiveCamera", typeid(SG::PerspectiveCamera)},
+        {"OrthographicCamera", typeid(SG::OrthographicCamera)},
+        {"Particles", typeid(SG::Particles)},
+        {"Mesh", typeid(SG::Mesh)},
+        {"Model", typeid(SG::Model)},
+        {"DirectionalLight", typeid(SG::DirectionalLight)},
+        {"SpotLight", typeid(SG::SpotLight)},
+        {"PointLight", typeid(SG::PointLight)},
+        {"ProjectiveLight", typeid(SG::ProjectiveLight)},
+        {"Switch", typeid(SG::Switch)},
+        {"Group", typeid(SG::Group)},
+        {"IKController", typeid(SG::IKController)},
+        {"IKGoal", typeid(SG::IKGoal)},
+        {"IKJoint", typeid(SG::IKJoint)},
+        {"BendController", typeid(SG::BendController)},
+        {"BevelController", typeid(SG::BevelController)},
+        {"ExtrudeController", typeid(SG::ExtrudeController)},
+        {"Pole1DController", typeid(SG::Pole1DController)},
+        {"Pole2DController", typeid(SG::Pole2DController)},
+        {"Taper1DController", typeid(SG::Taper1DController)},
+        {"Taper2DController", typeid(SG::Taper2DController)},
+        {"TwistController", typeid(SG::TwistController)},
+        {"SinWaveController", typeid(SG::SinWaveController)},
+        {"VortexController", typeid(SG::VortexController)},
+        {"SinNormalController", typeid(SG::SinNormalController)},
+        {"WaveController", typeid(SG::WaveController)},
+        {"FieldOfViewController", typeid(SG::FieldOfViewController)},
+        {"TransformController", typeid(SG::TransformController)},
+        {"PerlinController", typeid(SG::PerlinController)},
+        {"MeltController", typeid(SG::MeltController)},
+        {"VectorSlimeController", typeid(SG::VectorSlimeController)},
+        {"LazyPointsController", typeid(SG::LazyPointsController)},
+        {"Scene", typeid(SG::Scene)},
+        {"ScenePPL", typeid(SG::ScenePPL)},
+        {"SceneResource", typeid(SG::SceneResource)},
+        {"MeshResource", typeid(SG::MeshResource)},
+        {"RadialForce", typeid(SG::RadialForce)},
+        {"ReflectionPlane", typeid(SG::ReflectionPlane)},
+        {"ReflectionSphere", typeid(SG::ReflectionSphere)},
+        {"ReflectionMesh", typeid(SG::ReflectionMesh)},
+        {"Force", typeid(SG::Force)},
+        {"ForceToVelocity", typeid(SG::ForceToVelocity)},
+        {"BubbleEmitter", typeid(SG::BubbleEmitter)},
+        {"FireEmitter", typeid(SG::FireEmitter)},
+        {"NewtonEmitter", typeid(SG::NewtonEmitter)},
+        {"RainEmitter", typeid(SG::RainEmitter)},
+        {"SmokeEmitter", typeid(SG::SmokeEmitter)},
+        {"SphereEmitter", typeid(SG::SphereEmitter)},
+        {"BrownianEmitter", typeid(SG::BrownianEmitter)},
+        {"MorphController", typeid(SG::MorphController)},
+    };
     auto& registry = Core::CreatorRegistry::instance();
-    for (const char* name : {"Array", "Billboard", "Clone", "PerspectiveCamera", "OrthographicCamera", "Model",
-             "DirectionalLight", "SpotLight", "PointLight", "ProjectiveLight", "Switch", "Group",
-             "FieldOfViewController", "TransformController", "Scene", "ScenePPL", "SceneResource", "Particles", "IKController",
-             "IKGoal", "IKJoint", "RadialForce", "ReflectionPlane", "ReflectionSphere", "ReflectionMesh", "Force",
-             "ForceToVelocity", "BubbleEmitter", "FireEmitter", "NewtonEmitter", "RainEmitter", "SmokeEmitter",
-             "SphereEmitter", "BrownianEmitter"}) {
-        auto object = registry.create(name);
-        ASSERT_TRUE(object) << name;
+    for (const auto& c : classes) {
+        auto object = registry.create(c.name);
+        ASSERT_TRUE(object) << c.name;
         const Core::Streamable& made = *object;
-        EXPECT_EQ(registry.nameOf(typeid(made)), name);
+        EXPECT_EQ(std::type_index(typeid(made)), c.type) << c.name;
+        if (auto scene = Core::dynamicCast<SG::Scene>(object))
+            scene->setRoot(Core::Ref<SG::Node>(new SG::Group)); // a scene is written with its tree
+        const std::string bytes = bytesOf(object);
+        EXPECT_EQ(bytes.substr(0, bytes.find('\0')), c.name);
     }
-    for (const char* name : {"Node", "Camera", "Light", "Controller", "ParticleEmitter", "ParticleOperator", "spotlight", "SPOTLIGHT", "SG::SpotLight"})
+    for (const char* name : {"Node", "Camera", "Light", "Controller", "ParticleEmitter", "ParticleOperator", "Collector",
+             "spotlight", "SPOTLIGHT", "Spotlight", "scenePPL", "SG::SpotLight", "Twistcontroller"})
         EXPECT_FALSE(registry.create(name)) << name;
 }
 

@@ -11,7 +11,7 @@
 # Usage: bench/scene/scene_frames.sh [build-dir]
 set -euo pipefail
 build="${1:-build}"
-section="54,60" # the example's 3-D part, in seconds of the show
+section="54,66" # the example's 3-D part, in seconds of the show
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

@@ -16,6 +16,7 @@
 #include "render/ProgramResource.h"
 #include "render/RendCreators.h"
 #include "render/RendResource.h"
+#include "render/ShaderLibrary.h"
 #include "render/TextureImage.h"
 #include "render/TextureLibrary.h"
 #include "scene/MeshLibrary.h"
@@ -88,6 +89,7 @@ DemoBuilder::~DemoBuilder()
 {
     Rend::TextureLibrary::destroy();
     Img::ImageManager::destroy();
+    Rend::ShaderLibrary::destroy();
     SG::SceneLibrary::instance().clear();
     SG::MeshLibrary::instance().clear();
 }
@@ -106,7 +108,7 @@ void DemoBuilder::addPicture(const std::string& name, const Picture& picture)
     if (!image)
         throw std::runtime_error("picture " + name + " does not decode");
     Rend::TextureLibrary::instance().add(Ref<Rend::Texture>(new Rend::TextureImage(image)));
-    textures = true;
+    rendererData = true;
 }
 
 void DemoBuilder::addInternalTexture(const std::string& name, int32_t width, int32_t height)
@@ -115,7 +117,7 @@ void DemoBuilder::addInternalTexture(const std::string& name, int32_t width, int
     texture->setName(name);
     texture->setSize(width, height);
     Rend::TextureLibrary::instance().add(texture);
-    textures = true;
+    rendererData = true;
 }
 
 void DemoBuilder::addRenderTarget(const std::string& name, int32_t width, int32_t height)
@@ -123,7 +125,7 @@ void DemoBuilder::addRenderTarget(const std::string& name, int32_t width, int32_
     Ref<Rend::PBufferTexture> texture(new Rend::PBufferTexture);
     texture->setPBuffer(Ref<Rend::PBuffer>(new TargetRecord(name, width, height)));
     Rend::TextureLibrary::instance().add(texture);
-    textures = true;
+    rendererData = true;
 }
 
 void DemoBuilder::addFont(const std::string& name, const std::string& fileBytes, int32_t height)
@@ -145,6 +147,12 @@ void DemoBuilder::addMesh(const std::string& name, const std::string& fileBytes,
         throw std::runtime_error("mesh " + name + " does not load");
     mesh->setFlags(flags);
     archive->addEntry(resource);
+}
+
+void DemoBuilder::addStateSet(Ref<Rend::Shader> stateSet)
+{
+    Rend::ShaderLibrary::instance().add(std::move(stateSet));
+    rendererData = true;
 }
 
 void DemoBuilder::addGLSLProgram(const std::string& name, const std::string& text)
@@ -176,7 +184,7 @@ void DemoBuilder::addScene(Ref<SG::Scene> scene)
 
 void DemoBuilder::write(std::ostream& out)
 {
-    if (textures)
+    if (rendererData)
         archive->addEntry(Ref<Core::Resource>(new Rend::RendResource));
     if (!scenes.empty()) {
         // The resource writes the library's list.

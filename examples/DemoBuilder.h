@@ -7,6 +7,7 @@
 #include "core/Ref.h"
 #include "core/Resource.h"
 #include "effects/Track.h"
+#include "render/Shader.h"
 #include "scene/Scene.h"
 
 #include <ostream>
@@ -19,8 +20,8 @@ class DemoBuilder {
 public:
     // Registers the classes that the archive names.
     DemoBuilder();
-    // Empties the texture library, the image manager, the scene library and
-    // the mesh library that it filled.
+    // Empties the texture library, the image manager, the state-set
+    // library, the scene library and the mesh library that it filled.
     ~DemoBuilder();
     DemoBuilder(const DemoBuilder&) = delete;
     DemoBuilder& operator=(const DemoBuilder&) = delete;
@@ -38,6 +39,9 @@ public:
     // program will and given the flags that the resource then carries.
     // Throws std::runtime_error when the bytes give no mesh.
     void addMesh(const std::string& name, const std::string& fileBytes, uint16_t flags);
+    // A state set for "renderer.rend"; meshes added afterwards find it by
+    // their material names.
+    void addStateSet(Core::Ref<Rend::Shader> stateSet);
     // A GLSL program resource: one text with a "#vertexprogram" and a
     // "#fragmentprogram" section.
     void addGLSLProgram(const std::string& name, const std::string& text);
@@ -50,9 +54,9 @@ public:
     // sets that its nodes name must be in their libraries by then.
     void addScene(Core::Ref<SG::Scene> scene);
 
-    // The archive: the resources, "renderer.rend" when there are textures,
-    // "scenes.sg" when there are scenes and "track.efx" when there is a
-    // track, in ascending priority.
+    // The archive: the resources, "renderer.rend" when there are textures
+    // or state sets, "scenes.sg" when there are scenes and "track.efx" when
+    // there is a track, in ascending priority.
     void write(std::ostream& out);
     std::string bytes();
     // The archive gzip-compressed into a file. Throws std::runtime_error
@@ -61,7 +65,7 @@ public:
 
 private:
     Core::Ref<Core::PPCFormat> archive;
-    bool textures = false;
+    bool rendererData = false;
     Core::Ref<EFX::Track> track;
     std::vector<Core::Ref<SG::Scene>> scenes;
 };

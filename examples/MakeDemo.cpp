@@ -1,16 +1,20 @@
 // Writes the example demo: pictures drawn by this program, the DejaVu Sans
-// font, a piece of music, two meshes (a torus in the own format and a
-// LightWave globe mapped by a spherical projection) and a scene made of them,
-// GPU programs written for it (the blur and glow programs among them), and a
-// sixty-second track that shows every effect built so far, as a
-// gzip-compressed archive.
+// font, a piece of music, meshes (tori in the own format and a LightWave
+// globe mapped by a spherical projection), the state sets that texture them,
+// two scenes made of them (one lit per pixel), GPU programs written for it
+// (the blur, glow and lighting programs among them), and a sixty-six-second
+// track that shows every effect built so far, as a gzip-compressed archive.
 //   make_demo <music.ogg> <font.ttf> <out demo.ppz>
 #include "BlurPrograms.h"
+#include "DeformerRow.h"
 #include "DemoBuilder.h"
+#include "LightingPrograms.h"
+#include "MeshControllerRow.h"
 #include "MeshFiles.h"
 #include "Parameters.h"
 #include "Programs.h"
 #include "Scenes.h"
+#include "StateSets.h"
 #include "effects/BitmapExplosionEffect.h"
 #include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
@@ -54,7 +58,7 @@ using Core::Ref;
 using namespace Example;
 
 const char* const kFont = "DejaVuSans.ttf";
-const float kLength = 60.0f; // seconds, as long as the music
+const float kLength = 66.0f; // seconds, as long as the music
 
 std::string readFile(const std::string& path)
 {
@@ -462,17 +466,30 @@ Ref<EFX::Sequence> breakUp(float start)
     return section;
 }
 
-// Over six seconds from `start`: the scene "world" from its own time 0, lit
-// and textured, through its wide camera and then its near one.
+// A scene effect drawing the scene from its own time 0 at `start`.
+Ref<EFX::SceneEffect> sceneView(const std::string& scene, float start, float end)
+{
+    auto view = timed<EFX::SceneEffect>(start, end);
+    setString(*view, "Scene", scene);
+    setFloat(*view, "Time Offset", -start);
+    return view;
+}
+
+// Over twelve seconds from `start`: the scene "world", lit and textured,
+// through its wide camera and then its flying one; then the deformer and
+// mesh-controller rows of the scene "lab", lit per pixel by a sun, a lamp
+// and a spot in turn.
 Ref<EFX::Sequence> scene3d(float start)
 {
-    const float end = start + 6.0f;
-    auto section = sequence("3-D scene", start, end);
-    auto view = timed<EFX::SceneEffect>(start, end);
-    setString(*view, "Scene", "world");
-    setFloat(*view, "Time Offset", -start);
-    section->addChild(view);
-    section->addChild(text("3-D scenes", start, end, 440.0f, 1.0f));
+    const float lit = start + 6.0f;
+    const float end = start + 12.0f;
+    auto section = sequence("3-D scenes", start, end);
+    section->addChild(sceneView("world", start, lit));
+    section->addChild(text("3-D scenes", start, lit, 440.0f, 1.0f));
+    section->addChild(sceneView("lab", lit, end));
+    const char* lights[] = {"per-pixel lighting: sun", "per-pixel lighting: lamp", "per-pixel lighting: spot"};
+    for (int i = 0; i < 3; ++i)
+        section->addChild(text(lights[i], lit + 2.0f * static_cast<float>(i), lit + 2.0f * static_cast<float>(i + 1), 440.0f, 1.0f));
     return section;
 }
 
@@ -481,7 +498,7 @@ Ref<EFX::Sequence> scene3d(float start)
 // frame copied into a texture and drawn back in four draw modes; the
 // generative effects; the tunnel and the tentacle; the shader filters, noise
 // and dithers; the board through texture grids; the blurs; the pictures broken
-// up; last, a 3-D scene.
+// up; last, two 3-D scenes.
 Ref<EFX::Track> show()
 {
     auto track = timed<EFX::Track>(0.0f, kLength);
@@ -562,11 +579,18 @@ void make(const std::string& musicPath, const std::string& fontPath, const std::
     for (const char* blurred : {"box", "radial", "spiral", "soft", "glow"})
         demo.addInternalTexture(blurred, 256, 256);
     addBlurPrograms(demo);
+    // The meshes' materials, found by name as the meshes load.
+    addTexturedStateSet(demo, "tiles", "tiles.png");
+    addTexturedStateSet(demo, "sky", "sky.png");
+    addGlowStateSet(demo, "glow", "ring.png");
+    addGlowStateSet(demo, "sprite", "dot.png");
     // Normals, texture coordinates, buffers made at the first draw.
     const uint16_t meshFlags = 0x0B;
     demo.addMesh("torus.msh", mshFile(torus(1.0f, 0.35f, 48, 24, "tiles")), meshFlags);
     demo.addMesh("globe.lwo", lwoSphere(24, 48, "sky", "", 2), meshFlags);
     demo.addScene(world());
+    demo.addScene(lab(deformerRow(demo), meshControllerRow(demo)));
+    addLightingPrograms(demo);
     addPatterns(demo);
     addPrograms(demo);
     demo.setTrack(show());

@@ -8,10 +8,12 @@
 #include "examples/BlurPrograms.h"
 #include "examples/DeformerRow.h"
 #include "examples/DemoBuilder.h"
+#include "examples/LightingPrograms.h"
 #include "examples/MeshControllerRow.h"
 #include "examples/MeshFiles.h"
 #include "examples/Parameters.h"
 #include "examples/Scenes.h"
+#include "examples/StateSets.h"
 #include "effects/BitmapExplosionEffect.h"
 #include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
@@ -34,6 +36,7 @@
 #include "effects/PosterizeEffect.h"
 #include "effects/RadialBlurEffect.h"
 #include "effects/RenderTargetEffect.h"
+#include "effects/SceneEffect.h"
 #include "effects/SpiralBlurEffect.h"
 #include "effects/SplineBrushEffect.h"
 #include "effects/TentacleEffect.h"
@@ -602,8 +605,9 @@ std::string sampleGrids(bool odd)
 }
 
 // A show whose scene list holds the example's scene, with every other node
-// kind added, over its two meshes; and that list alone, as the resource
-// "scenes.sg" stores it after its class name.
+// kind added, over its two meshes, drawn through the orthographic camera;
+// and that list alone, as the resource "scenes.sg" stores it after its
+// class name.
 struct SceneSeeds {
     std::string show;
     std::string list;
@@ -627,7 +631,12 @@ SceneSeeds sampleScenes()
     scene->addCamera(top, 0.25f);
     addParticleKinds(*root);
     demo.addScene(scene);
-    demo.setTrack(timed<EFX::Track>(0.0f, 1.0f));
+    auto track = timed<EFX::Track>(0.0f, 1.0f);
+    auto view = timed<EFX::SceneEffect>(0.0f, 1.0f);
+    Example::setString(*view, "Scene", "world");
+    Example::setFloat(*view, "Time Offset", 0.25f);
+    track->addChild(view);
+    demo.setTrack(track);
     SceneSeeds seeds;
     seeds.show = demo.bytes();
     std::ostringstream list;
@@ -636,13 +645,10 @@ SceneSeeds sampleScenes()
     return seeds;
 }
 
-// A scene list of one scene, named after its root, as the resource
-// "scenes.sg" stores it after its class name.
-std::string sceneList(Core::Ref<SG::Node> root)
+// A scene list of the one scene, as the resource "scenes.sg" stores it
+// after its class name.
+std::string sceneList(Core::Ref<SG::Scene> scene)
 {
-    Core::Ref<SG::Scene> scene(new SG::Scene);
-    scene->setName(root->getName());
-    scene->setRoot(root);
     SG::SceneLibrary& library = SG::SceneLibrary::instance();
     library.clear();
     library.add(scene);
@@ -652,12 +658,71 @@ std::string sceneList(Core::Ref<SG::Node> root)
     return out.str();
 }
 
+// The same for a plain scene named after its root.
+std::string sceneList(Core::Ref<SG::Node> root)
+{
+    Core::Ref<SG::Scene> scene(new SG::Scene);
+    scene->setName(root->getName());
+    scene->setRoot(root);
+    return sceneList(scene);
+}
+
+// The example's per-pixel lit scene "lab" with both rows on one small torus
+// kept in client memory, which the demo holds as "small.msh".
+Core::Ref<SG::Scene> smallLab(Example::DemoBuilder& demo)
+{
+    using namespace Example;
+    demo.addMesh("small.msh", mshFile(torus(1.0f, 0.35f, 8, 6, "tiles")),
+        SG::Mesh::Normals | SG::Mesh::TexCoords | SG::Mesh::ClientMemory);
+    const auto small = [](const std::string&) { return SG::MeshLibrary::instance().find("small.msh"); };
+    return lab(deformerRow(small), meshControllerRow(small));
+}
+
+// The example's 3-D part drawn at the track's start: its state sets, small
+// meshes, the lighting programs, the scene "world" through its wide and its
+// flying camera and the scene "lab" in each light's turn.
+std::string sampleScenesDrawn()
+{
+    using namespace Example;
+    DemoBuilder demo;
+    demo.addPicture("tiles.png", tiles(8, 2));
+    demo.addPicture("sky.png", sky(8));
+    demo.addPicture("ring.png", ring(8));
+    demo.addPicture("dot.png", dot(8));
+    addTexturedStateSet(demo, "tiles", "tiles.png");
+    addTexturedStateSet(demo, "sky", "sky.png");
+    addGlowStateSet(demo, "glow", "ring.png");
+    addGlowStateSet(demo, "sprite", "dot.png");
+    demo.addMesh("torus.msh", mshFile(torus(1.0f, 0.3f, 8, 6, "tiles")), 0x0B);
+    demo.addMesh("globe.lwo", lwoSphere(3, 4, "sky", "", 2), 0x0B);
+    demo.addScene(world());
+    demo.addScene(smallLab(demo));
+    addLightingPrograms(demo);
+    auto track = timed<EFX::Track>(0.0f, 1.0f);
+    const std::pair<const char*, float> views[] = {{"world", 0.0f}, {"world", 4.5f}, {"lab", 1.0f}, {"lab", 3.0f}, {"lab", 5.0f}};
+    for (const auto& [scene, offset] : views) {
+        auto view = timed<EFX::SceneEffect>(0.0f, 1.0f);
+        setString(*view, "Scene", scene);
+        setFloat(*view, "Time Offset", offset);
+        track->addChild(view);
+    }
+    demo.setTrack(track);
+    return demo.bytes();
+}
+
 // The scene "deformers": the example's deformer row with every model on the
 // scenes target's mesh "lump".
 std::string sampleDeformers()
 {
     const Core::Ref<SG::Mesh> mesh = Fuzz::scenesMesh();
     return sceneList(Example::deformerRow([&](const std::string&) { return mesh; }));
+}
+
+// The example's scene "lab" with every model on the scenes target's mesh "lump".
+std::string sampleLab()
+{
+    const auto lump = [](const std::string&) { return Fuzz::scenesMesh(); };
+    return sceneList(Example::lab(Example::deformerRow(lump), Example::meshControllerRow(lump)));
 }
 
 // Scene lists over the scenes target's mesh "lump": one with the example's
@@ -722,9 +787,11 @@ int main(int argc, char** argv)
     saveMeshes(root);
     const SceneSeeds scenes = sampleScenes();
     save(root / "show", "scenes.ppc", scenes.show);
+    save(root / "show", "example-3d.ppc", sampleScenesDrawn());
     save(root / "archive", "scenes.ppc", scenes.show);
     save(root / "scenes", "world.sg", scenes.list);
     save(root / "scenes", "deformers.sg", sampleDeformers());
+    save(root / "scenes", "lab.sg", sampleLab());
     for (const auto& [name, list] : sampleMeshControllers())
         save(root / "scenes", name, list);
     int i = 0;

@@ -41,6 +41,7 @@ class State : public Core::Streamable {
 public:
     StateType getType() const { return type; }
     bool isEnabled() const { return enabled; }
+    void setEnabled(bool on) { enabled = on; }
 
     // The enabled byte; every kind streams its own fields after it.
     void read(std::istream& in) override;

@@ -181,6 +181,7 @@ public:
     ZBufferState() : State(ZBufferType, true) {}
 
     bool getDepthWrite() const { return depthWrite; }
+    void setDepthWrite(bool on) { depthWrite = on; }
     int32_t getFunction() const { return function; }
 
     void read(std::istream& in) override;

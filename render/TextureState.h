@@ -17,8 +17,10 @@ public:
     // The GLSL sampler the texture is bound to while a GLSL program is the
     // only program bound; otherwise the texture goes to the unit.
     const std::string& getSamplerName() const { return samplerName; }
+    void setSamplerName(const std::string& name) { samplerName = name; }
     int32_t getUnit() const { return unit; }
     const Core::Ref<Texture>& getTexture() const { return texture; }
+    void setTexture(Core::Ref<Texture> t) { texture = std::move(t); }
     const Core::Ref<TextureEnv>& getEnvironment() const { return environment; }
 
     // The texture is looked up by name in the texture library while reading

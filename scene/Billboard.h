@@ -20,6 +20,7 @@ public:
     // Width (x) and height (y).
     const Math::Vector2& getSize() const { return size; }
     Core::Ref<Rend::Shader> getShader() const { return shader; }
+    void setShader(Core::Ref<Rend::Shader> s) { shader = std::move(s); }
 
     // Stores the size; the local bounds become a sphere at the origin whose
     // radius is the larger of the two.

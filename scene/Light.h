@@ -22,6 +22,12 @@ public:
     const Rend::Color4& getAmbient() const { return ambient; }
     const Rend::Color4& getDiffuse() const { return diffuse; }
     const Rend::Color4& getSpecular() const { return specular; }
+    void setColors(const Rend::Color4& a, const Rend::Color4& d, const Rend::Color4& s)
+    {
+        ambient = a;
+        diffuse = d;
+        specular = s;
+    }
 
     // Node block, then ambient, diffuse and specular RGBA.
     void read(std::istream& in) override;
@@ -50,6 +56,11 @@ public:
     // GL's spot cutoff in degrees and spot exponent.
     float getCutoff() const { return cutoff; }
     float getExponent() const { return exponent; }
+    void setCone(float cutoffDegrees, float spotExponent)
+    {
+        cutoff = cutoffDegrees;
+        exponent = spotExponent;
+    }
     const Attenuation& getAttenuation() const { return attenuation; }
     // Stores the factors; the bounds reach 10 times the linear factor when it
     // is positive, else 10240.
@@ -74,7 +85,10 @@ public:
     void render(Rend::Renderer* renderer) override;
 
     const Attenuation& getAttenuation() const { return attenuation; }
+    // The factors alone: the bounds keep their reach.
+    void setAttenuation(float constant, float linear, float quadratic) { attenuation = {constant, linear, quadratic}; }
     Core::Ref<Rend::Shader> getShader() const { return shader; }
+    void setShader(Core::Ref<Rend::Shader> s) { shader = std::move(s); }
 
     // Light record, attenuation, the sprite's state-set name (found by exact
     // name in the state-set library; unknown names give none).

@@ -5,7 +5,9 @@
 // the tunnels' arrays and the tentacles' joints as they stand, and the blurs'
 // destination-sized passes with their copies, with nothing else; and the time
 // from opening the window to the first frame of the show.
-//   demo_frames <demo.ppz> [benchmark options]
+// With --section=START,END, only the frames of that part of the show.
+//   demo_frames <demo.ppz> [--section=START,END] [benchmark options]
+#include "Process.h"
 #include "effects/BitmapExplosionEffect.h"
 #include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
@@ -179,12 +181,20 @@ void finishedFrame(float time)
     glFinish();
 }
 
+// Opens the demo once.
+TestSupport::TrackHarness& openedDemo()
+{
+    if (!harness)
+        harness = std::make_unique<TestSupport::TrackHarness>(demo, kWidth, kHeight, "demo.ppz");
+    return *harness;
+}
+
 // Opens the demo once, and picks the second whose frames take longest.
 TestSupport::TrackHarness& opened()
 {
-    if (harness)
+    if (busiestSecond >= 0)
         return *harness;
-    harness = std::make_unique<TestSupport::TrackHarness>(demo, kWidth, kHeight, "demo.ppz");
+    openedDemo();
     const float length = harness->getTrack()->getInterval().getEnd();
     double slowest = 0.0;
     for (int second = 0; second < static_cast<int>(length); ++second) {
@@ -229,6 +239,27 @@ void busiestSecondFrames(benchmark::State& state)
     state.counters["quads"] = quadsPerFrame.fullScreen;
     state.counters["small"] = quadsPerFrame.small;
     state.counters["blur passes"] = static_cast<double>(blurPasses());
+}
+
+// The frames of a section of the show, 60 a second from its start to its
+// end, with the scene models and triangles they draw on average.
+void sectionFrames(benchmark::State& state, float start, float end)
+{
+    TestSupport::TrackHarness& h = openedDemo();
+    const int count = std::max(1, static_cast<int>((end - start) * kFramesPerSecond));
+    int frame = 0;
+    double models = 0.0;
+    double triangles = 0.0;
+    for (auto _ : state) {
+        finishedFrame(start + static_cast<float>(frame++ % count) / kFramesPerSecond);
+        models += h.drawn.models;
+        triangles += h.drawn.triangles;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["from"] = start;
+    state.counters["to"] = end;
+    state.counters["models"] = models / static_cast<double>(state.iterations());
+    state.counters["triangles"] = triangles / static_cast<double>(state.iterations());
 }
 
 // The same number of full-screen quads with one of the demo's textures,
@@ -308,14 +339,26 @@ void texturedQuads(benchmark::State& state)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: demo_frames <demo.ppz> [benchmark options]\n");
+        std::fprintf(stderr, "usage: demo_frames <demo.ppz> [--section=START,END] [benchmark options]\n");
         return 2;
     }
     demo = TestSupport::TempDir::readFile(argv[1]);
-    // Start-up first, while no other window is open.
-    benchmark::RegisterBenchmark("StartToFirstFrame", startToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark("BusiestSecondFrames", busiestSecondFrames)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-    benchmark::RegisterBenchmark("TexturedQuads", texturedQuads)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+    float start = 0.0f;
+    float end = 0.0f;
+    if (const auto section = Bench::takeOption(argc, argv, "--section=")) {
+        if (std::sscanf(section->c_str(), "%f,%f", &start, &end) != 2 || !(start < end)) {
+            std::fprintf(stderr, "--section=START,END: seconds of the show, START before END\n");
+            return 2;
+        }
+        benchmark::RegisterBenchmark("SectionFrames",
+            [start, end](benchmark::State& state) { sectionFrames(state, start, end); })
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+    } else {
+        // Start-up first, while no other window is open.
+        benchmark::RegisterBenchmark("StartToFirstFrame", startToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("BusiestSecondFrames", busiestSecondFrames)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+        benchmark::RegisterBenchmark("TexturedQuads", texturedQuads)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+    }
     --argc;
     ++argv;
     argv[0] = argv[-1];

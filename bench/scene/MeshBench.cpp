@@ -1,5 +1,6 @@
 // Mesh loading against assimp's import of the same bytes, the own format's
 // load rate, and building the edge list as the face count grows.
+#include "Process.h"
 #include "examples/MeshFiles.h"
 #include "scene/MeshLibrary.h"
 #include "scene/MeshResource.h"
@@ -10,9 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -47,25 +46,17 @@ Core::Ref<Core::Resource> resourceOf(const std::string& name, const std::string&
     return resource;
 }
 
-// Minor page faults of the process so far: the fresh pages it was given.
-long pageFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
 // One load first (warm-up), then the timed loads, counting the fresh pages
 // each took.
 template <class Load>
 void timeLoads(benchmark::State& state, Load load)
 {
     load();
-    const long faults = pageFaults();
+    const long faults = Bench::pageFaults();
     for (auto _ : state)
         if (!load())
             state.SkipWithError("nothing loaded");
-    state.counters["faults"] = double(pageFaults() - faults) / double(state.iterations());
+    state.counters["faults"] = double(Bench::pageFaults() - faults) / double(state.iterations());
 }
 
 void BM_LoadLightWave(benchmark::State& state)
@@ -132,15 +123,7 @@ BENCHMARK(BM_BuildEdges)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)
 // once, for either loader).
 int main(int argc, char** argv)
 {
-    bool cold = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--cold") == 0) {
-            cold = true;
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            --argc;
-            break;
-        }
-    if (!cold) {
+    if (!Bench::takeOption(argc, argv, "--cold")) {
         mallopt(M_MMAP_MAX, 0);
         mallopt(M_TRIM_THRESHOLD, 1 << 30);
     }

@@ -1,5 +1,6 @@
 // The example demo played by the real program from start to end, its meshes
 // and its scene as the application loads them.
+#include "render/TextureState.h"
 #include "scene/Camera.h"
 #include "scene/Clone.h"
 #include "scene/Particles.h"
@@ -27,14 +28,14 @@ TEST(ExampleDemo, PlaysToItsEndAndExitsWithZero)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    // The track is sixty seconds long; loading and the first frames add a little.
-    EXPECT_GE(seconds, 60.0);
-    EXPECT_LT(seconds, 78.0);
+    // The track is sixty-six seconds long; loading and the first frames add a little.
+    EXPECT_GE(seconds, 66.0);
+    EXPECT_LT(seconds, 84.0);
 }
 
-// The glide runs from (-4, 0, 0) at 0 s to (4, 0, 0) at 12 s; the near
-// camera takes over at 6 s, while the wide one's lens closes from 60 to 30
-// degrees over the first six seconds.
+// The glide runs from (-4, 0, 0) at 0 s to (4, 0, 0) at 12 s; the flying
+// camera takes over at 3 s, while the wide one's lens closes from 60 to 40
+// degrees over the first three seconds.
 TEST(ExampleDemo, SceneMovesAndSwitchesCamera)
 {
     TestSupport::TrackHarness app({{"demo.ppz", TestSupport::TempDir::readFile(EXAMPLE_DEMO)}}, 320, 240);
@@ -44,18 +45,25 @@ TEST(ExampleDemo, SceneMovesAndSwitchesCamera)
     ASSERT_TRUE(spinner);
     auto node = Core::dynamicCast<SG::Node>(spinner);
 
-    world->update(3.0f);
+    world->update(1.5f);
     ASSERT_TRUE(world->getCurrentCamera());
     EXPECT_EQ(world->getCurrentCamera()->getName(), "wide");
-    EXPECT_NEAR(node->getWorldPosition().x, -2.0f, 1e-5f);
-    EXPECT_NEAR(node->getRotation().y, 4.5f, 1e-5f);
+    EXPECT_NEAR(node->getWorldPosition().x, -3.0f, 1e-5f);
+    EXPECT_NEAR(node->getRotation().y, 2.25f, 1e-5f);
     auto wide = Core::dynamicCast<SG::PerspectiveCamera>(world->getCurrentCamera());
     ASSERT_TRUE(wide);
-    EXPECT_NEAR(wide->getFieldOfView(), 45.0f, 1e-4f);
+    EXPECT_NEAR(wide->getFieldOfView(), 50.0f, 1e-4f);
 
-    world->update(9.0f);
-    EXPECT_EQ(world->getCurrentCamera()->getName(), "near");
-    EXPECT_NEAR(node->getWorldPosition().x, 2.0f, 1e-5f);
+    // At a key of its path.
+    world->update(4.5f);
+    auto flight = Core::dynamicCast<SG::Node>(world->getCurrentCamera());
+    ASSERT_TRUE(flight);
+    EXPECT_EQ(flight->getName(), "flight");
+    const Math::Vector3 at = flight->getWorldPosition();
+    EXPECT_NEAR(at.x, -10.0f, 1e-4f);
+    EXPECT_NEAR(at.y, 3.0f, 1e-4f);
+    EXPECT_NEAR(at.z, 6.5f, 1e-4f);
+    EXPECT_NEAR(node->getWorldPosition().x, -1.0f, 1e-5f);
     // The clone above it draws the same model.
     auto twin = Core::dynamicCast<SG::Clone>(world->getRoot()->find("twin"));
     ASSERT_TRUE(twin);
@@ -111,20 +119,44 @@ TEST(ExampleDemo, CarriesItsMeshes)
     }
     EXPECT_NEAR(lowest, 0.0f, 1e-6f);
     EXPECT_NEAR(highest, 1.0f, 1e-6f);
+    // Their materials are the maker's state sets, each binding its picture.
+    for (const auto& [mesh, picture] : {std::pair{torus, "tiles.png"}, std::pair{globe, "sky.png"}}) {
+        const auto& states = mesh->getBatches().at(0).getShader()->getStates();
+        ASSERT_EQ(states.size(), 1u) << picture;
+        const auto* texture = dynamic_cast<const Rend::TextureState*>(states[0].get());
+        ASSERT_TRUE(texture && texture->getTexture()) << picture;
+        EXPECT_EQ(texture->getTexture()->getName(), picture);
+    }
     EXPECT_EQ(globe->getBatches().at(0).getShader()->getName(), "sky");
 }
 
-// The last section draws the scene "world": its models, the lamp's sprite,
-// and at least one triangle of each, on screen.
-TEST(ExampleDemo, DrawsItsScene)
+// The last section draws the scene "world" (its models, the glow and the
+// lamp's sprite, on screen through the wide camera and along the flight),
+// then the per-pixel lit scene "lab" in each light's turn, with the
+// lighting programs linked.
+TEST(ExampleDemo, DrawsItsScenes)
 {
     TestSupport::TrackHarness harness(TestSupport::TempDir::readFile(EXAMPLE_DEMO), 320, 240, "demo.ppz");
     harness.frame(50.0f);
     EXPECT_EQ(harness.drawn.models, 0);
-    for (const float time : {55.0f, 59.0f}) { // through the wide camera, then the near one
+    for (const float time : {55.0f, 57.5f, 58.5f, 59.9f}) {
         harness.frame(time);
         EXPECT_GT(harness.drawn.models, 0) << time;
         EXPECT_GT(harness.drawn.triangles, 1000) << time;
+        EXPECT_EQ(harness.drawn.billboards, 1) << time;
+        EXPECT_EQ(harness.drawn.lightSprites, 1) << time;
+    }
+    for (const char* name : {"ppl_dirlight.glsl", "ppl_pointlight.glsl", "ppl_spotlight.glsl"}) {
+        const auto program = harness.findGLSLProgram(name);
+        ASSERT_TRUE(program) << name;
+        EXPECT_EQ(program->findSampler("Texture"), 0) << name;
+    }
+    // The sun (from the first frame on), the lamp and the spot in turn: one
+    // pass each over the rows.
+    for (const float time : {60.0f, 61.0f, 63.0f, 65.0f}) {
+        harness.frame(time);
+        EXPECT_GE(harness.drawn.models, 8) << time;
+        EXPECT_LE(harness.drawn.models, 16) << time;
     }
 }
 

@@ -11,17 +11,39 @@ function(kelvar_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# kelvar_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [ENV ...] [PREFIX <p>])
-# One GoogleTest executable; every TEST becomes a CTest entry, its name led by
-# the prefix when one is given (for sources built more than once). Tests
-# labelled "gl" need an X display (the test script provides Xvfb when none is
-# set).
+# The test programs share one precompiled header of GoogleTest and the
+# standard library: parsing those took about half of a test file's compile.
+# Built once by an object library whose flags every test program shares.
+function(kelvar_test_pch)
+  file(WRITE ${CMAKE_BINARY_DIR}/kelvar_test_pch.cpp "")
+  add_library(kelvar_test_pch OBJECT ${CMAKE_BINARY_DIR}/kelvar_test_pch.cpp)
+  target_compile_options(kelvar_test_pch PRIVATE ${KELVAR_WARNINGS})
+  target_link_libraries(kelvar_test_pch PRIVATE GTest::gtest)
+  target_precompile_headers(kelvar_test_pch PRIVATE
+    <gtest/gtest.h> <algorithm> <array> <chrono> <cmath> <cstdint> <cstring> <filesystem> <functional>
+    <limits> <map> <memory> <optional> <random> <sstream> <stdexcept> <string> <thread> <vector>)
+endfunction()
+
+# kelvar_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [ENV ...] [PREFIX <p>] [TIMEOUT <s>])
+# One GoogleTest executable whose tests run as described by kelvar_test_runs.
 function(kelvar_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT;PREFIX" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${KELVAR_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_precompile_headers(${name} REUSE_FROM kelvar_test_pch)
+  kelvar_test_runs(${name} PREFIX "${ARG_PREFIX}" LABELS ${ARG_LABELS} ENV ${ARG_ENV} TIMEOUT "${ARG_TIMEOUT}")
+endfunction()
+
+# kelvar_test_runs(<name> [PREFIX <p>] [LABELS ...] [ENV ...] [TIMEOUT <s>])
+# Every TEST of the program becomes a CTest entry, its name led by the prefix
+# when one is given. Called again for one program, it runs the same tests
+# once more under another prefix and environment (a driver path switched off,
+# say). Tests labelled "gl" need an X display (the test script provides Xvfb
+# when none is set).
+function(kelvar_test_runs name)
+  cmake_parse_arguments(ARG "" "TIMEOUT;PREFIX" "LABELS;ENV" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

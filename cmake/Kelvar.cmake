@@ -33,6 +33,7 @@ function(kelvar_test name)
   target_compile_options(${name} PRIVATE ${KELVAR_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_precompile_headers(${name} REUSE_FROM kelvar_test_pch)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   kelvar_test_runs(${name} PREFIX "${ARG_PREFIX}" LABELS ${ARG_LABELS} ENV ${ARG_ENV} TIMEOUT "${ARG_TIMEOUT}")
 endfunction()
 

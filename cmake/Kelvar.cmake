@@ -11,19 +11,6 @@ function(kelvar_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# The test programs share one precompiled header of GoogleTest and the
-# standard library: parsing those took about half of a test file's compile.
-# Built once by an object library whose flags every test program shares.
-function(kelvar_test_pch)
-  file(WRITE ${CMAKE_BINARY_DIR}/kelvar_test_pch.cpp "")
-  add_library(kelvar_test_pch OBJECT ${CMAKE_BINARY_DIR}/kelvar_test_pch.cpp)
-  target_compile_options(kelvar_test_pch PRIVATE ${KELVAR_WARNINGS})
-  target_link_libraries(kelvar_test_pch PRIVATE GTest::gtest)
-  target_precompile_headers(kelvar_test_pch PRIVATE
-    <gtest/gtest.h> <algorithm> <array> <chrono> <cmath> <cstdint> <cstring> <filesystem> <functional>
-    <limits> <map> <memory> <optional> <random> <sstream> <stdexcept> <string> <thread> <vector>)
-endfunction()
-
 # kelvar_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [ENV ...] [PREFIX <p>] [TIMEOUT <s>])
 # One GoogleTest executable whose tests run as described by kelvar_test_runs.
 function(kelvar_test name)
@@ -32,7 +19,8 @@ function(kelvar_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${KELVAR_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  target_precompile_headers(${name} REUSE_FROM kelvar_test_pch)
+  # One compile unit per program: its files share most of their headers, and
+  # parsing those again for every file took most of the suite's build time.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   kelvar_test_runs(${name} PREFIX "${ARG_PREFIX}" LABELS ${ARG_LABELS} ENV ${ARG_ENV} TIMEOUT "${ARG_TIMEOUT}")
 endfunction()

@@ -46,9 +46,10 @@ inline std::unique_ptr<TestSupport::TrackHarness> harness;
 // the arguments (the program's own stay). The harness will open `archive`.
 inline void startFrameBenchmarks(int& argc, char** argv, Archive archive)
 {
-    // The allocator as kelvar sets it. kelvar leaves glibc's allocator as it
-    // is; when kelvar's start-up sets it, that start-up function is called
-    // here and nowhere else, so that every frame figure holds for kelvar.
+    // ALLOCATOR: the one place where a frame benchmark may set it, and only
+    // by calling the function that kelvar's own start-up calls (in app/), so
+    // that every figure holds for kelvar. kelvar leaves glibc's allocator as
+    // it is, so nothing is called here yet.
     Detail::archive = std::move(archive);
     benchmark::Initialize(&argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "fuzz/ShowEntry.h"
 
 #include "app/Kelvar.h"
+#include "audio/Music.h"
 #include "scene/MeshLibrary.h"
 #include "scene/SceneLibrary.h"
 
@@ -17,7 +18,11 @@ namespace Fuzz {
 namespace {
 
 // The application with a small window, opened once; each input is loaded,
-// drawn at the track's start and unloaded while the window stays.
+// drawn at the track's start and unloaded while the window, its context and
+// the sound device stay. What an input gave the renderer goes with it, so
+// that the next input starts as on a fresh window and a run frees what it
+// allocates (libFuzzer runs every input that does not twice, the second time
+// with a full leak scan).
 class Show : public Kelvar {
 public:
     Show()
@@ -46,19 +51,29 @@ public:
                 beginFrame();
                 getTrack()->renderAll(this, start);
                 endFrame();
+                Kelvar::swapBuffers();
             }
         } catch (const std::runtime_error&) {
         }
         unload();
     }
 
+    // The loading bar is drawn after every archive object but not shown:
+    // each showing is a round trip to the X server. The frame is shown.
+    void swapBuffers() override {}
+
     // The scenes and the meshes they draw go while the context is current:
-    // the next input must find none of them, nor their buffers.
+    // the next input must find none of them, nor their buffers. Nor the
+    // programs, render targets and bindings the renderer took on.
     void unload() override
     {
         SG::SceneLibrary::instance().clear();
         SG::MeshLibrary::instance().clear();
+        resetStates();
         Kelvar::unload();
+        cleanup();
+        defaultStates = makeDefaultStates();
+        resetViewport();
     }
 
     // Opening the window loads nothing; inputs are loaded by `play`.
@@ -67,6 +82,11 @@ public:
         if (opened)
             Kelvar::load();
     }
+
+protected:
+    // The stream goes; the device stays open, since closing it waits for
+    // its output to drain (about 70 ms).
+    void stopMusic() override { Music::load(nullptr); }
 
 private:
     bool opened = false;
@@ -77,7 +97,10 @@ private:
 void show(const uint8_t* data, size_t size)
 {
     static Show* app = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("kelvar-fuzz-show-" + std::to_string(getpid()));
+        // The archive is written anew for every input: in memory where there is a memory file system.
+        const std::filesystem::path shm = "/dev/shm";
+        const auto base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+        const auto dir = base / ("kelvar-fuzz-show-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         return new Show();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace Fuzz {
 
@@ -19,10 +20,10 @@ namespace {
 
 // The application with a small window, opened once; each input is loaded,
 // drawn at the track's start and unloaded while the window, its context and
-// the sound device stay. What an input gave the renderer goes with it, so
-// that the next input starts as on a fresh window and a run frees what it
-// allocates (libFuzzer runs every input that does not twice, the second time
-// with a full leak scan).
+// the sound device stay. What an input gave the renderer goes with it: the
+// next input finds none of it, and an input frees what it allocates
+// (libFuzzer runs one that does not a second time, then scans the whole heap
+// for leaks).
 class Show : public Kelvar {
 public:
     Show()
@@ -62,9 +63,9 @@ public:
     // each showing is a round trip to the X server. The frame is shown.
     void swapBuffers() override {}
 
-    // The scenes and the meshes they draw go while the context is current:
-    // the next input must find none of them, nor their buffers. Nor the
-    // programs, render targets and bindings the renderer took on.
+    // The scenes and the meshes they draw go while the context is current,
+    // and so do the programs, render targets and texture bindings the
+    // renderer took on, unbound first so that GL deletes them at once.
     void unload() override
     {
         SG::SceneLibrary::instance().clear();
@@ -92,19 +93,37 @@ private:
     bool opened = false;
 };
 
+// The process's own working directory, where each input is written as the
+// archive: in memory where there is a memory file system. It goes when the
+// process ends normally.
+class WorkDirectory {
+public:
+    WorkDirectory()
+    {
+        const std::filesystem::path shm = "/dev/shm";
+        const auto base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+        path = base / ("kelvar-fuzz-show-" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        std::filesystem::current_path(path);
+    }
+    ~WorkDirectory()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    WorkDirectory(const WorkDirectory&) = delete;
+    WorkDirectory& operator=(const WorkDirectory&) = delete;
+
+private:
+    std::filesystem::path path;
+};
+
 } // namespace
 
 void show(const uint8_t* data, size_t size)
 {
-    static Show* app = [] {
-        // The archive is written anew for every input: in memory where there is a memory file system.
-        const std::filesystem::path shm = "/dev/shm";
-        const auto base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-        const auto dir = base / ("kelvar-fuzz-show-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-        return new Show();
-    }();
+    static const WorkDirectory directory;
+    static Show* app = new Show();
     app->play(data, size);
 }
 

@@ -9,6 +9,10 @@ function(kelvar_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KELVAR_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # One compile unit per library, as for the test programs: the library's
+  # files parse the same headers, and a unit each cost three to eight times
+  # the compile time.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
 endfunction()
 
 # kelvar_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [ENV ...] [PREFIX <p>] [TIMEOUT <s>])

@@ -19,7 +19,7 @@
 namespace EFX {
 
 namespace {
-const Math::Vector2 kCentre{0.5f, 0.5f};
+const Math::Vector2 kBitmapCentre{0.5f, 0.5f};
 } // namespace
 
 BitmapExplosionEffect::BitmapExplosionEffect()
@@ -27,7 +27,7 @@ BitmapExplosionEffect::BitmapExplosionEffect()
     notifyOnDrawMode(*this);
     addNameVariable(*this, "Texture", "texture");
     addNameVariable(*this, "Particle", "texture");
-    addParameter<Core::Vector2Variable>("Position", "position", kCentre);
+    addParameter<Core::Vector2Variable>("Position", "position", kBitmapCentre);
     addParameter<Core::Vector4Variable>("Color", "RGBA color", kWhite);
     shapesPreparation(*addParameter<Core::FloatVariable>("Width", "width", 1.0f));
     shapesPreparation(*addParameter<Core::FloatVariable>("Height", "height", 1.0f));
@@ -93,7 +93,7 @@ void BitmapExplosionEffect::render(Rend::Renderer* renderer, float time)
     const float scale = valueAt(*this, "Scale", time, 1.0f).value;
     if (!(scale > 0.0f))
         return;
-    const Core::Vector2Value position = valueAt(*this, "Position", time, kCentre);
+    const Core::Vector2Value position = valueAt(*this, "Position", time, kBitmapCentre);
     const float width = valueAt(*this, "Width", time, 1.0f).value;
     const float height = valueAt(*this, "Height", time, 1.0f).value;
     const float angle = valueAt(*this, "Angle", time, 0.0f).value;

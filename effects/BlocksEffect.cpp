@@ -18,15 +18,15 @@
 namespace EFX {
 
 namespace {
-constexpr int32_t kRows = 16;
-constexpr int32_t kCols = 16;
-constexpr Math::Vector2 kPosition{0.5f, 0.5f};
+constexpr int32_t kBlocksRows = 16;
+constexpr int32_t kBlocksCols = 16;
+constexpr Math::Vector2 kBlocksPosition{0.5f, 0.5f};
 constexpr float kDistance = 1.0f;
 constexpr float kClosure = 0.1f;
-constexpr float kRandomness = 0.1f;
+constexpr float kBlocksRandomness = 0.1f;
 constexpr float kAngle = 360.0f;
-constexpr Math::Vector4 kColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float kOutline = 2.0f;
+constexpr Math::Vector4 kBlocksColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kBlocksOutline = 2.0f;
 } // namespace
 
 BlocksEffect::BlocksEffect()
@@ -36,27 +36,27 @@ BlocksEffect::BlocksEffect()
         variable->setFlag1(1);
         variable->setNotify(1);
     };
-    flagAndNotify(addParameter<Core::IntegerVariable>("Rows", "mesh resolution", kRows));
-    flagAndNotify(addParameter<Core::IntegerVariable>("Cols", "mesh resolution", kCols));
-    addParameter<Core::Vector2Variable>("Position", "position", kPosition)->setNotify(1);
+    flagAndNotify(addParameter<Core::IntegerVariable>("Rows", "mesh resolution", kBlocksRows));
+    flagAndNotify(addParameter<Core::IntegerVariable>("Cols", "mesh resolution", kBlocksCols));
+    addParameter<Core::Vector2Variable>("Position", "position", kBlocksPosition)->setNotify(1);
     flagAndNotify(addParameter<Core::FloatVariable>("Distance", "distance", kDistance));
     addParameter<Core::FloatVariable>("Closure", "closure", kClosure);
     // Described as "closure", like Closure itself.
-    flagAndNotify(addParameter<Core::FloatVariable>("Randomness", "closure", kRandomness));
+    flagAndNotify(addParameter<Core::FloatVariable>("Randomness", "closure", kBlocksRandomness));
     flagAndNotify(addParameter<Core::FloatVariable>("Angle", "angle", kAngle));
-    addParameter<Core::Vector4Variable>("Color", "RGBA Color", kColor);
+    addParameter<Core::Vector4Variable>("Color", "RGBA Color", kBlocksColor);
     addNameVariable(*this, "Texture", "texture");
-    addParameter<Core::FloatVariable>("Outline", "polygon outline", kOutline);
+    addParameter<Core::FloatVariable>("Outline", "polygon outline", kBlocksOutline);
 }
 
 void BlocksEffect::prepare()
 {
     prepareDrawMode();
-    Core::IntegerValue rowsValue = preset(kRows);
-    Core::IntegerValue colsValue = preset(kCols);
+    Core::IntegerValue rowsValue = preset(kBlocksRows);
+    Core::IntegerValue colsValue = preset(kBlocksCols);
     Core::FloatValue distance = preset(kDistance);
     Core::FloatValue angle = preset(kAngle);
-    Core::FloatValue randomness = preset(kRandomness);
+    Core::FloatValue randomness = preset(kBlocksRandomness);
     getValue("Rows", 0.0f, &rowsValue);
     getValue("Cols", 0.0f, &colsValue);
     getValue("Distance", 0.0f, &distance);
@@ -101,9 +101,9 @@ void BlocksEffect::unprepare()
 void BlocksEffect::render(Rend::Renderer* renderer, float time)
 {
     Core::FloatValue closure = preset(kClosure);
-    Core::FloatValue outline = preset(kOutline);
-    Core::Vector4Value color = preset(kColor);
-    Core::Vector2Value position = preset(kPosition);
+    Core::FloatValue outline = preset(kBlocksOutline);
+    Core::Vector4Value color = preset(kBlocksColor);
+    Core::Vector2Value position = preset(kBlocksPosition);
     getValue("Closure", time, &closure);
     getValue("Outline", time, &outline);
     getValue("Color", time, &color);

@@ -22,16 +22,15 @@ namespace EFX {
 
 namespace {
 
-constexpr int32_t kRows = 24;
-constexpr int32_t kCols = 32;
-constexpr float kSegments = 16.0f;
-constexpr float kRadius = 1.0f;
+constexpr int32_t kDeformerRows = 24;
+constexpr int32_t kDeformerCols = 32;
+constexpr float kDeformerSegments = 16.0f;
+constexpr float kDeformerRadius = 1.0f;
 constexpr float kPressure = 1.0f;
-constexpr float kDuration = -1.0f;
-constexpr Math::Vector2 kPosition{0.5f, 0.5f};
+constexpr float kDeformerDuration = -1.0f;
+constexpr Math::Vector2 kDeformerPosition{0.5f, 0.5f};
 // Radii and durations below this are replaced.
 constexpr float kSmallest = 0.001f;
-constexpr float kTwoPi = 6.2831855f;
 constexpr std::string_view kClass = Core::typeName<DeformerEffect>();
 
 // A float as a message names it.
@@ -90,14 +89,14 @@ DeformerEffect::DeformerEffect()
     notifyOnDrawMode(*this);
     addNameVariable(*this, "Texture", "texture");
     addParameter<Core::Vector4Variable>("Color", "RGBA Color", Math::Vector4{1.0f, 1.0f, 1.0f, 1.0f});
-    addParameter<Core::Vector2Variable>("Position", "position", kPosition);
+    addParameter<Core::Vector2Variable>("Position", "position", kDeformerPosition);
     addParameter<Core::FloatVariable>("Pressure", "pressure (per second)", kPressure);
-    addParameter<Core::FloatVariable>("Duration", "duration (in seconds)", kDuration);
+    addParameter<Core::FloatVariable>("Duration", "duration (in seconds)", kDeformerDuration);
     addParameter<Core::FloatVariable>("Randomness", "Randomness", 0.0f);
-    addParameter<Core::FloatVariable>("Radius", "radius", kRadius);
-    addParameter<Core::FloatVariable>("Segments", "segments (per second)", kSegments);
-    addParameter<Core::IntegerVariable>("Rows", "mesh resolution", kRows);
-    addParameter<Core::IntegerVariable>("Cols", "mesh resolution", kCols);
+    addParameter<Core::FloatVariable>("Radius", "radius", kDeformerRadius);
+    addParameter<Core::FloatVariable>("Segments", "segments (per second)", kDeformerSegments);
+    addParameter<Core::IntegerVariable>("Rows", "mesh resolution", kDeformerRows);
+    addParameter<Core::IntegerVariable>("Cols", "mesh resolution", kDeformerCols);
     addVariable("Operator",
                 enumeration({"nothing", "twirl", "expand", "trumpet", "reflect", "center out", "wave"}),
                 "deformer operation");
@@ -115,9 +114,9 @@ void DeformerEffect::prepare()
     texCoords.clear();
     texture = textureNamedBy(*this, "Texture");
     prepareDrawMode();
-    rows = valueAt(*this, "Rows", 0.0f, kRows).value;
-    cols = valueAt(*this, "Cols", 0.0f, kCols).value;
-    const float segments = valueAt(*this, "Segments", 0.0f, kSegments).value;
+    rows = valueAt(*this, "Rows", 0.0f, kDeformerRows).value;
+    cols = valueAt(*this, "Cols", 0.0f, kDeformerCols).value;
+    const float segments = valueAt(*this, "Segments", 0.0f, kDeformerSegments).value;
     const float randomness = valueAt(*this, "Randomness", 0.0f, 0.0f).value;
 
     if (rows >= 0 && cols >= 0) {
@@ -147,16 +146,16 @@ void DeformerEffect::prepare()
 
 DeformerEffect::Event DeformerEffect::makeEvent(float t, float length, float randomness, int64_t& stored) const
 {
-    float r = valueAt(*this, "Radius", t, kRadius).value;
+    float r = valueAt(*this, "Radius", t, kDeformerRadius).value;
     if (!(r > kSmallest))
         r = kSmallest;
     const float p = valueAt(*this, "Pressure", t, kPressure).value;
-    float d = valueAt(*this, "Duration", t, kDuration).value;
+    float d = valueAt(*this, "Duration", t, kDeformerDuration).value;
     if (d < kSmallest)
         d = t - length;
     d = d + (2.0f * Math::random01() - 1.0f) * randomness;
     const int32_t op = valueAt(*this, "Operator", t, int32_t(Nothing)).value;
-    const Core::Vector2Value centre = valueAt(*this, "Position", t, kPosition);
+    const Core::Vector2Value centre = valueAt(*this, "Position", t, kDeformerPosition);
 
     Event e;
     e.startTime = t;

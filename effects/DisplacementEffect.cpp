@@ -12,7 +12,7 @@ namespace EFX {
 
 namespace {
 const Math::Vector2 kScale{1.0f, 1.0f};
-const Math::Vector2 kOffset{0.0f, 0.0f};
+const Math::Vector2 kDisplacementOffset{0.0f, 0.0f};
 constexpr float kWidth = 640.0f;
 constexpr float kHeight = 480.0f;
 } // namespace
@@ -23,7 +23,7 @@ DisplacementEffect::DisplacementEffect()
     addNameVariable(*this, "Displacement Map", "texture");
     addNameVariable(*this, "Texture", "texture");
     addParameter<Core::Vector2Variable>("Displacement Scale", "displacement scale", kScale);
-    addParameter<Core::Vector2Variable>("Offset", "displacement offset", kOffset);
+    addParameter<Core::Vector2Variable>("Offset", "displacement offset", kDisplacementOffset);
     addParameter<Core::Vector4Variable>("Color", "color", kWhite);
     addParameter<Core::FloatVariable>("Width", "width", kWidth);
     addParameter<Core::FloatVariable>("Height", "height", kHeight);
@@ -48,7 +48,7 @@ void DisplacementEffect::render(Rend::Renderer* renderer, float time)
     if (!displacementMap || !texture || (!glslProgram && !fragmentProgram))
         return;
     Core::Vector2Value scale = preset(kScale);
-    Core::Vector2Value offset = preset(kOffset);
+    Core::Vector2Value offset = preset(kDisplacementOffset);
     Core::Vector4Value color = preset(kWhite);
     Core::FloatValue width = preset(kWidth);
     Core::FloatValue height = preset(kHeight);

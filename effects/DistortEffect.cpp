@@ -17,9 +17,9 @@
 namespace EFX {
 
 namespace {
-constexpr int32_t kRows = 32;
-constexpr int32_t kCols = 24;
-constexpr float kFrequency = 10.0f;
+constexpr int32_t kDistortRows = 32;
+constexpr int32_t kDistortCols = 24;
+constexpr float kDistortFrequency = 10.0f;
 // The period when Frequency is exactly 0: no re-jitter in practice.
 constexpr float kStillPeriod = 9999.0f;
 } // namespace
@@ -27,19 +27,19 @@ constexpr float kStillPeriod = 9999.0f;
 DistortEffect::DistortEffect()
 {
     notifyOnDrawMode(*this);
-    for (auto [key, value] : {std::pair{"Rows", kRows}, std::pair{"Cols", kCols}})
+    for (auto [key, value] : {std::pair{"Rows", kDistortRows}, std::pair{"Cols", kDistortCols}})
         shapesPreparation(*addParameter<Core::IntegerVariable>(key, "mesh resolution", value));
     addParameter<Core::Vector4Variable>("Color", "RGBA Color", Math::Vector4{1.0f, 1.0f, 1.0f, 1.0f});
     addNameVariable(*this, "Texture", "texture");
     addParameter<Core::FloatVariable>("Distort", "distortion", 0.0f)->setNotify(1);
-    addParameter<Core::FloatVariable>("Frequency", "frequency", kFrequency)->setNotify(1);
+    addParameter<Core::FloatVariable>("Frequency", "frequency", kDistortFrequency)->setNotify(1);
 }
 
 void DistortEffect::prepare()
 {
     prepareDrawMode();
-    rows = valueAt(*this, "Rows", 0.0f, kRows).value;
-    cols = valueAt(*this, "Cols", 0.0f, kCols).value;
+    rows = valueAt(*this, "Rows", 0.0f, kDistortRows).value;
+    cols = valueAt(*this, "Cols", 0.0f, kDistortCols).value;
     texture = textureNamedBy(*this, "Texture");
 
     positions.clear();
@@ -69,7 +69,7 @@ void DistortEffect::update(float time)
 {
     if (!texture || positions.empty())
         return;
-    const float frequency = valueAt(*this, "Frequency", time, kFrequency).value;
+    const float frequency = valueAt(*this, "Frequency", time, kDistortFrequency).value;
     const float distort = valueAt(*this, "Distort", time, 0.0f).value;
     const float period = frequency == 0.0f ? kStillPeriod : 1.0f / frequency;
     if (!(period < std::fabs(time - lastJitterTime)))

@@ -22,7 +22,7 @@ struct DitherMode {
     int32_t patterns;    // how many pattern textures the programs read
 };
 
-constexpr DitherMode kModes[] = {
+constexpr DitherMode kDitherModes[] = {
     {"Average", "dither_average", 0},
     {"Ordered", "dither_ordered", 2},
     {"Random", "dither_random", 1},
@@ -56,13 +56,13 @@ DitherEffect::DitherEffect()
     addParameter<Core::Vector4Variable>("Color", "color", kWhite);
     Core::Ref<Core::EnumVariable> dither(new Core::EnumVariable);
     int32_t value = 0;
-    for (const DitherMode& m : kModes)
+    for (const DitherMode& m : kDitherModes)
         dither->addEnumerator(m.name, value++);
     dither->setFlag1(1);
     addVariable("Dither", dither, "dithering modes");
     dither->setNotify(1);
     // The effect owns the variable by now: selecting prepares it once.
-    dither->setValue(kModes[0].name);
+    dither->setValue(kDitherModes[0].name);
 }
 
 void DitherEffect::prepare()
@@ -73,7 +73,7 @@ void DitherEffect::prepare()
     Core::IntegerValue dither = preset(int32_t{0});
     getValue("Dither", 0.0f, &dither);
     mode = std::clamp(dither.value, 0, 3);
-    choosePrograms(kModes[mode].stem, glslProgram, fragmentProgram);
+    choosePrograms(kDitherModes[mode].stem, glslProgram, fragmentProgram);
     prepareDrawMode();
 }
 
@@ -96,7 +96,7 @@ void DitherEffect::render(Rend::Renderer* renderer, float time)
     getValue("Treshold", time, &treshold);
     const Math::Vector2 size = sizeOf(mode, static_cast<float>(renderer->getViewportWidth()),
         static_cast<float>(renderer->getViewportHeight()));
-    const int32_t patterns = kModes[mode].patterns;
+    const int32_t patterns = kDitherModes[mode].patterns;
 
     ShaderFrame frame(*renderer, 640.0, 480.0, glslProgram, fragmentProgram);
     const BoundProgram& program = frame.program();

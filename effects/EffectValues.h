@@ -3,7 +3,8 @@
 // variables that re-prepare an effect, the texture a name variable resolves
 // to, enumerations valued by position, and values preset with a variable's
 // registered default, so that a variable of another kind under the key (which
-// writes nothing into the value) reads as that default.
+// writes nothing into the value) reads as that default; and 2 pi in single
+// precision, for the effects' geometry.
 #include "core/EnumVariable.h"
 #include "core/StringVariable.h"
 #include "core/Value.h"
@@ -18,6 +19,8 @@
 #include <string_view>
 
 namespace EFX {
+
+inline constexpr float kTwoPi = 6.2831855f;
 
 // The default of the effects' "Color" variables.
 inline const Math::Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};

@@ -19,12 +19,12 @@
 namespace EFX {
 
 namespace {
-const Math::Vector2 kPosition{0.5f, 0.5f};
+const Math::Vector2 kEmitterPosition{0.5f, 0.5f};
 constexpr float kSize = 0.2f;
-constexpr float kFrequency = 5.0f;
-constexpr float kDuration = 0.4f;
-constexpr float kRadius = 0.6f;
-constexpr float kRandomness = 0.4f;
+constexpr float kEmitterFrequency = 5.0f;
+constexpr float kEmitterDuration = 0.4f;
+constexpr float kEmitterRadius = 0.6f;
+constexpr float kEmitterRandomness = 0.4f;
 constexpr float kShortestDuration = 0.01f;
 } // namespace
 
@@ -40,17 +40,17 @@ std::optional<Flight> flightAt(const Math::Vector2& start, const Math::Vector2& 
 EmitterEffect::EmitterEffect(bool lineSize)
 {
     notifyOnDrawMode(*this);
-    addParameter<Core::Vector2Variable>("Position", "position", kPosition)->setNotify(1);
+    addParameter<Core::Vector2Variable>("Position", "position", kEmitterPosition)->setNotify(1);
     addParameter<Core::Vector4Variable>("Color", "RGBA Color", kColor)->setNotify(1);
     if (lineSize)
         addParameter<Core::FloatVariable>("LineSize", "line size", kLineSize)->setFlag1(1);
     addParameter<Core::FloatVariable>("Size", "ray size", kSize)->setNotify(1);
-    auto frequency = addParameter<Core::FloatVariable>("Frequency", "ray frequency", kFrequency);
+    auto frequency = addParameter<Core::FloatVariable>("Frequency", "ray frequency", kEmitterFrequency);
     frequency->setFlag1(1);
     frequency->setNotify(1);
-    addParameter<Core::FloatVariable>("Duration", "ray duration", kDuration)->setNotify(1);
-    addParameter<Core::FloatVariable>("Radius", "ray radius", kRadius)->setNotify(1);
-    addParameter<Core::FloatVariable>("Randomness", "randomness", kRandomness)->setNotify(1);
+    addParameter<Core::FloatVariable>("Duration", "ray duration", kEmitterDuration)->setNotify(1);
+    addParameter<Core::FloatVariable>("Radius", "ray radius", kEmitterRadius)->setNotify(1);
+    addParameter<Core::FloatVariable>("Randomness", "randomness", kEmitterRandomness)->setNotify(1);
     addNameVariable(*this, "Texture", "texture");
 }
 
@@ -58,7 +58,7 @@ int32_t EmitterEffect::prepareEmission(std::string_view className)
 {
     prepareDrawMode();
     texture = textureNamedBy(*this, "Texture");
-    Core::FloatValue frequency = preset(kFrequency);
+    Core::FloatValue frequency = preset(kEmitterFrequency);
     getValue("Frequency", 0.0f, &frequency);
     const float length = getInterval().getEnd() - getInterval().getStart();
     const float count = std::ceil(length * frequency.value);
@@ -75,11 +75,11 @@ Emission EmitterEffect::emission(int32_t i, int32_t count) const
     const float start = getInterval().getStart();
     const float length = getInterval().getEnd() - start;
     const float t = start + length * (static_cast<float>(i) / static_cast<float>(count));
-    Core::Vector2Value position = preset(kPosition);
+    Core::Vector2Value position = preset(kEmitterPosition);
     Core::FloatValue size = preset(kSize);
-    Core::FloatValue duration = preset(kDuration);
-    Core::FloatValue radius = preset(kRadius);
-    Core::FloatValue randomness = preset(kRandomness);
+    Core::FloatValue duration = preset(kEmitterDuration);
+    Core::FloatValue radius = preset(kEmitterRadius);
+    Core::FloatValue randomness = preset(kEmitterRandomness);
     getValue("Position", t, &position);
     getValue("Size", t, &size);
     getValue("Duration", t, &duration);

@@ -13,7 +13,7 @@ namespace EFX {
 
 namespace {
 constexpr float kTextureSize = 256.0f;
-const Math::Vector2 kCentre{320.0f, 240.0f};
+const Math::Vector2 kFilterCentre{320.0f, 240.0f};
 constexpr int32_t kRectWidth = 640;
 constexpr int32_t kRectHeight = 480;
 } // namespace
@@ -26,7 +26,7 @@ FilterEffect::FilterEffect()
     addParameter<Core::Vector4Variable>("Color", "color", kWhite);
     addParameter<Core::FloatVariable>("Width", "texture width", kTextureSize);
     addParameter<Core::FloatVariable>("Height", "texture height", kTextureSize);
-    addParameter<Core::Vector2Variable>("Position", "position", kCentre);
+    addParameter<Core::Vector2Variable>("Position", "position", kFilterCentre);
     addParameter<Core::IntegerVariable>("Rect. Width", "width (in pixels)", kRectWidth)->setFlag1(1);
     addParameter<Core::IntegerVariable>("Rect. Height", "height (in pixels)", kRectHeight)->setFlag1(1);
 }
@@ -52,7 +52,7 @@ void FilterEffect::render(Rend::Renderer* renderer, float time)
     Core::Vector4Value color = preset(kWhite);
     Core::FloatValue width = preset(kTextureSize);
     Core::FloatValue height = preset(kTextureSize);
-    Core::Vector2Value position = preset(kCentre);
+    Core::Vector2Value position = preset(kFilterCentre);
     Core::IntegerValue rectWidth = preset(kRectWidth);
     Core::IntegerValue rectHeight = preset(kRectHeight);
     getValue("Color", time, &color);

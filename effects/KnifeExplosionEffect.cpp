@@ -22,11 +22,11 @@ namespace EFX {
 
 namespace {
 
-const Math::Vector2 kCentre{0.5f, 0.5f};
+const Math::Vector2 kKnifeCentre{0.5f, 0.5f};
 constexpr float kGravity = 1.0f;
 constexpr int32_t kKnives = 8;
-constexpr float kRandomness = 0.1f;
-constexpr float kOutline = 2.0f;
+constexpr float kKnifeRandomness = 0.1f;
+constexpr float kKnifeOutline = 2.0f;
 
 float side(const Math::Plane& plane, const KnifeVertex& v)
 {
@@ -65,14 +65,14 @@ KnifeExplosionEffect::KnifeExplosionEffect()
 {
     notifyOnDrawMode(*this);
     addNameVariable(*this, "Texture", "texture");
-    addParameter<Core::Vector2Variable>("Position", "position", kCentre);
+    addParameter<Core::Vector2Variable>("Position", "position", kKnifeCentre);
     addParameter<Core::Vector4Variable>("Color", "RGBA color", kWhite);
     addParameter<Core::FloatVariable>("Explode", "explode state", 0.0f);
     addParameter<Core::FloatVariable>("Angle", "rotation angle", 0.0f);
     addParameter<Core::FloatVariable>("Gravity", "gravity factor", kGravity)->setFlag1(1);
     shapesPreparation(*addParameter<Core::IntegerVariable>("Knives", "number of slices", kKnives));
-    shapesPreparation(*addParameter<Core::FloatVariable>("Randomness", "randomness", kRandomness));
-    addParameter<Core::FloatVariable>("Outline", "polygon outline", kOutline)->setNotify(0);
+    shapesPreparation(*addParameter<Core::FloatVariable>("Randomness", "randomness", kKnifeRandomness));
+    addParameter<Core::FloatVariable>("Outline", "polygon outline", kKnifeOutline)->setNotify(0);
 }
 
 void KnifeExplosionEffect::prepare()
@@ -83,7 +83,7 @@ void KnifeExplosionEffect::prepare()
     prepareDrawMode();
     if (!texture)
         return;
-    const float randomness = valueAt(*this, "Randomness", 0.0f, kRandomness).value;
+    const float randomness = valueAt(*this, "Randomness", 0.0f, kKnifeRandomness).value;
     const int32_t knives = valueAt(*this, "Knives", 0.0f, kKnives).value;
     checkItemCount(Core::typeName<KnifeExplosionEffect>(), *this, "Knives", std::to_string(knives), knives,
         kMaxKnives, "cuts");
@@ -196,11 +196,11 @@ void KnifeExplosionEffect::render(Rend::Renderer* renderer, float time)
     if (pieces.empty())
         return;
     const Core::Vector4Value color = valueAt(*this, "Color", time, kWhite);
-    const Core::Vector2Value position = valueAt(*this, "Position", time, kCentre);
+    const Core::Vector2Value position = valueAt(*this, "Position", time, kKnifeCentre);
     const float explode = valueAt(*this, "Explode", time, 0.0f).value;
     const float angle = valueAt(*this, "Angle", time, 0.0f).value;
     const float gravity = valueAt(*this, "Gravity", time, kGravity).value;
-    const float outline = valueAt(*this, "Outline", time, kOutline).value;
+    const float outline = valueAt(*this, "Outline", time, kKnifeOutline).value;
     // Not greater than 0 (NaN included): no outline.
     const float lineWidth = outline > 0.0f ? outline : 0.0f;
 

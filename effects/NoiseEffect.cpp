@@ -18,7 +18,7 @@ namespace EFX {
 
 namespace {
 
-const Math::Vector2 kOffset{0.0f, 0.0f};
+const Math::Vector2 kNoiseOffset{0.0f, 0.0f};
 
 struct Size {
     int32_t width = 1;
@@ -58,7 +58,7 @@ NoiseEffect::NoiseEffect()
 {
     notifyOnDrawMode(*this);
     addParameter<Core::Vector4Variable>("Color", "color", kWhite);
-    addParameter<Core::Vector2Variable>("Offset", "offset position", kOffset);
+    addParameter<Core::Vector2Variable>("Offset", "offset position", kNoiseOffset);
     addNameVariable(*this, "Noise", "texture");
 }
 
@@ -85,7 +85,7 @@ void NoiseEffect::render(Rend::Renderer* renderer, float time)
     const float across = static_cast<float>(renderer->getViewportWidth()) * texelScale.x;
     const float down = static_cast<float>(renderer->getViewportHeight()) * texelScale.y;
     Core::Vector4Value color = preset(kWhite);
-    Core::Vector2Value offset = preset(kOffset);
+    Core::Vector2Value offset = preset(kNoiseOffset);
     getValue("Color", time, &color);
     getValue("Offset", time, &offset);
     const float u0 = offset.x * texelScale.x;

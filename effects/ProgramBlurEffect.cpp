@@ -22,7 +22,7 @@ namespace {
 constexpr float kFactor = 1.0f;
 constexpr float kMultiply = 1.0f;
 constexpr int32_t kIterations = 1;
-const Math::Vector4 kColor{0.0f, 0.0f, 0.0f, 0.0f};
+const Math::Vector4 kBlurColor{0.0f, 0.0f, 0.0f, 0.0f};
 const Math::Vector4 kBlack{0.0f, 0.0f, 0.0f, 0.0f};
 
 // The weight ("factor", local parameter 0) and, for the glow, the colour
@@ -62,7 +62,7 @@ ProgramBlurEffect::ProgramBlurEffect(bool glowing) : glow(glowing)
     addParameter<Core::FloatVariable>("Factor", "factor", kFactor);
     addParameter<Core::IntegerVariable>("Iterations", "iterations", kIterations)->setFlag1(1);
     if (glow)
-        addParameter<Core::Vector4Variable>("Color", "color", kColor)->setFlag1(1);
+        addParameter<Core::Vector4Variable>("Color", "color", kBlurColor)->setFlag1(1);
 }
 
 void ProgramBlurEffect::prepare()
@@ -97,7 +97,7 @@ void ProgramBlurEffect::render(Rend::Renderer* renderer, float time)
     Rend::InternalTexture* target = scratchDestination(destination);
     if (!target)
         return;
-    const Core::Vector4Value color = glow ? valueAt(*this, "Color", time, kColor) : preset(kColor);
+    const Core::Vector4Value color = glow ? valueAt(*this, "Color", time, kBlurColor) : preset(kBlurColor);
     const float multiply = glow ? valueAt(*this, "Multiply", time, kMultiply).value : kMultiply;
     const float factor = valueAt(*this, "Factor", time, kFactor).value;
     const int32_t iterations = iterationsAt(time);

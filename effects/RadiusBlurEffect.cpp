@@ -9,7 +9,7 @@
 namespace EFX {
 
 namespace {
-constexpr int32_t kRadius = 8;
+constexpr int32_t kBlurRadius = 8;
 constexpr int32_t kLargestPower = int32_t{1} << 30;
 } // namespace
 
@@ -30,7 +30,7 @@ int32_t powerOfTwoFloor(float x)
 
 RadiusBlurEffect::RadiusBlurEffect(int32_t quads) : quadsPerPass(quads)
 {
-    addParameter<Core::IntegerVariable>("Radius", "blur radius (in pixels)", kRadius);
+    addParameter<Core::IntegerVariable>("Radius", "blur radius (in pixels)", kBlurRadius);
 }
 
 void RadiusBlurEffect::addTextureNames()
@@ -47,7 +47,7 @@ void RadiusBlurEffect::prepare()
 
 int32_t RadiusBlurEffect::passBound(float time) const
 {
-    return powerOfTwoFloor(static_cast<float>(valueAt(*this, "Radius", time, kRadius).value));
+    return powerOfTwoFloor(static_cast<float>(valueAt(*this, "Radius", time, kBlurRadius).value));
 }
 
 int64_t RadiusBlurEffect::quadsAt(float time) const

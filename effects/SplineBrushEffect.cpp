@@ -15,7 +15,7 @@ namespace {
 const Math::Vector2 kScreenCentre{320.0f, 240.0f};
 constexpr float kBrushSize = 32.0f;
 constexpr float kDissolve = 0.5f;
-constexpr float kSegments = 16.0f;
+constexpr float kBrushSegments = 16.0f;
 
 } // namespace
 
@@ -27,7 +27,7 @@ SplineBrushEffect::SplineBrushEffect()
     addParameter<Core::FloatVariable>("Dissolve", "dissolve", kDissolve);
     addParameter<Core::Vector4Variable>("Color", "RGBA Color", kWhite);
     addParameter<Core::Vector2Variable>("Position", "position", kScreenCentre);
-    addParameter<Core::FloatVariable>("Segments", "path segments per second", kSegments);
+    addParameter<Core::FloatVariable>("Segments", "path segments per second", kBrushSegments);
 }
 
 void SplineBrushEffect::prepare()
@@ -57,7 +57,7 @@ void SplineBrushEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!texture || !brush)
         return;
-    const float segments = valueAt(*this, "Segments", time, kSegments).value;
+    const float segments = valueAt(*this, "Segments", time, kBrushSegments).value;
     const float size = valueAt(*this, "BrushSize", time, kBrushSize).value;
     const float dissolve = valueAt(*this, "Dissolve", time, kDissolve).value;
     const Core::Vector4Value color = valueAt(*this, "Color", time, kWhite);

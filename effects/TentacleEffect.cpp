@@ -26,7 +26,7 @@ constexpr float kDegreesPerRadian = 57.295780181884766f;
 // A visited joint that turns by more than this carries the rest of the chain along.
 constexpr float kCarryThreshold = 1e-6f;
 
-constexpr float kDefaultLength = 320.0f;
+constexpr float kDefaultTentacleLength = 320.0f;
 constexpr float kDefaultSpacing = 1.0f;
 constexpr float kDefaultStartSize = 16.0f;
 constexpr float kDefaultEndSize = 4.0f;
@@ -58,7 +58,7 @@ TentacleEffect::TentacleEffect()
     notifyOnDrawMode(*this);
     // Most parameters shape the chain: they rebuild it when they change.
     addNameVariable(*this, "Texture", "texture");
-    shapesPreparation(*addParameter<Core::FloatVariable>("Length", "total tentacle length", kDefaultLength));
+    shapesPreparation(*addParameter<Core::FloatVariable>("Length", "total tentacle length", kDefaultTentacleLength));
     shapesPreparation(*addParameter<Core::FloatVariable>("Spacing", "space between each joints", kDefaultSpacing));
     shapesPreparation(*addParameter<Core::FloatVariable>("Start Size", "start quad size", kDefaultStartSize));
     shapesPreparation(*addParameter<Core::FloatVariable>("End Size", "end quad size", kDefaultEndSize));
@@ -83,7 +83,7 @@ void TentacleEffect::prepare()
     // Read in this order, "Spacing" too although nothing uses it: a random
     // function on a variable draws from the one generator at each read.
     const int32_t count = valueAt(*this, "Num. Joints", 0.0f, kDefaultJoints).value;
-    const float length = valueAt(*this, "Length", 0.0f, kDefaultLength).value;
+    const float length = valueAt(*this, "Length", 0.0f, kDefaultTentacleLength).value;
     valueAt(*this, "Spacing", 0.0f, kDefaultSpacing);
     const float startSize = valueAt(*this, "Start Size", 0.0f, kDefaultStartSize).value;
     const float endSize = valueAt(*this, "End Size", 0.0f, kDefaultEndSize).value;

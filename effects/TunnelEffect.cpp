@@ -23,12 +23,11 @@ namespace EFX {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831854820251465f;
 constexpr float kFourPi = 12.566370964050293f;
 constexpr float kRestRadius = 10.0f;
 constexpr int32_t kDefaultRows = 64;
 constexpr int32_t kDefaultCols = 64;
-constexpr float kDefaultLength = 100.0f;
+constexpr float kDefaultTunnelLength = 100.0f;
 constexpr int32_t kAdditive = 9;
 
 // The wave parameters, in the order update reads them.
@@ -88,7 +87,7 @@ TunnelEffect::TunnelEffect()
     addNameVariable(*this, "Texture", "texture");
     shapesPreparation(*addParameter<Core::IntegerVariable>("Rows", "mesh resoltion", kDefaultRows));
     shapesPreparation(*addParameter<Core::IntegerVariable>("Cols", "mesh resoltion", kDefaultCols));
-    shapesPreparation(*addParameter<Core::FloatVariable>("Length", "z-axis length", kDefaultLength));
+    shapesPreparation(*addParameter<Core::FloatVariable>("Length", "z-axis length", kDefaultTunnelLength));
     addParameter<Core::Vector2Variable>("Position", "position", Math::Vector2{});
     addParameter<Core::FloatVariable>("Z Position", "z-axis position", 0.0f);
     addParameter<Core::FloatVariable>("Rotation", "y-axis rotation", 0.0f);
@@ -107,7 +106,7 @@ void TunnelEffect::prepare()
         return;
     const int32_t rows = valueAt(*this, "Rows", 0.0f, kDefaultRows).value;
     const int32_t cols = valueAt(*this, "Cols", 0.0f, kDefaultCols).value;
-    const float length = valueAt(*this, "Length", 0.0f, kDefaultLength).value;
+    const float length = valueAt(*this, "Length", 0.0f, kDefaultTunnelLength).value;
     if (rows < 1 || cols < 1)
         return;
     checkItemCount(Core::typeName<TunnelEffect>(), *this, "Rows x Cols",
@@ -223,7 +222,7 @@ void TunnelEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!texture || vertices.empty() || indices.empty())
         return;
-    const float length = valueAt(*this, "Length", 0.0f, kDefaultLength).value;
+    const float length = valueAt(*this, "Length", 0.0f, kDefaultTunnelLength).value;
     const auto position = valueAt(*this, "Position", time, Math::Vector2{});
     const float z = valueAt(*this, "Z Position", time, 0.0f).value;
     const float rotation = valueAt(*this, "Rotation", time, 0.0f).value;

@@ -6,7 +6,7 @@ namespace Example {
 
 namespace {
 
-const std::string kVertex = "#vertexprogram\n"
+const std::string kBlurVertex = "#vertexprogram\n"
                             "void main() {\n"
                             "  gl_Position = ftransform();\n"
                             "  gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;\n"
@@ -42,9 +42,9 @@ const std::string kTapsARB = "!!ARBfp1.0\n"
 
 void addBlurPrograms(DemoBuilder& demo)
 {
-    demo.addGLSLProgram("blur.glsl", kVertex + "void main() { gl_FragColor = blurred() * factor; }\n");
+    demo.addGLSLProgram("blur.glsl", kBlurVertex + "void main() { gl_FragColor = blurred() * factor; }\n");
     demo.addFragmentProgram("blur.fp", kTapsARB + "MUL result.color, c, program.local[0].x;\nEND\n");
-    demo.addGLSLProgram("glow.glsl", kVertex + "uniform vec3 color;\n"
+    demo.addGLSLProgram("glow.glsl", kBlurVertex + "uniform vec3 color;\n"
                                                "void main() {\n"
                                                "  vec4 c = blurred();\n"
                                                "  gl_FragColor = vec4(c.rgb * factor + color, c.a);\n"

@@ -9,7 +9,7 @@ namespace Example {
 namespace {
 
 // Eye-space position and normal for the fragment stage.
-const std::string kVertex = "#vertexprogram\n"
+const std::string kLightingVertex = "#vertexprogram\n"
                             "varying vec3 eyePosition;\n"
                             "varying vec3 eyeNormal;\n"
                             "void main() {\n"
@@ -56,10 +56,10 @@ const std::string kFallOff = "  toLight = gl_LightSource[0].position.xyz - eyePo
 void addLightingPrograms(DemoBuilder& demo)
 {
     // A directional light's position is the direction towards it.
-    demo.addGLSLProgram("ppl_dirlight.glsl", kVertex + fragment("  toLight = gl_LightSource[0].position.xyz;\n"));
-    demo.addGLSLProgram("ppl_pointlight.glsl", kVertex + fragment(kFallOff));
+    demo.addGLSLProgram("ppl_dirlight.glsl", kLightingVertex + fragment("  toLight = gl_LightSource[0].position.xyz;\n"));
+    demo.addGLSLProgram("ppl_pointlight.glsl", kLightingVertex + fragment(kFallOff));
     // Inside the cone by the spot exponent, with an edge a little soft.
-    demo.addGLSLProgram("ppl_spotlight.glsl", kVertex + fragment(kFallOff +
+    demo.addGLSLProgram("ppl_spotlight.glsl", kLightingVertex + fragment(kFallOff +
         "  float spot = dot(normalize(-toLight), normalize(gl_LightSource[0].spotDirection));\n"
         "  float edge = gl_LightSource[0].spotCosCutoff;\n"
         "  reach *= smoothstep(edge, edge + 0.02, spot) * pow(max(spot, 0.0), gl_LightSource[0].spotExponent);\n"));

@@ -11,7 +11,7 @@ namespace {
 // t = 0, then shows the right way up on the shader effects' y-up quad. (The
 // fixed-function vertex stage of the ARB path applies the matrix, which
 // mirrors such pictures.)
-const std::string kVertex = "#vertexprogram\n"
+const std::string kPlainVertex = "#vertexprogram\n"
                             "void main() {\n"
                             "  gl_Position = ftransform();\n"
                             "  gl_TexCoord[0] = gl_MultiTexCoord0;\n"
@@ -137,10 +137,10 @@ const Pair kPrograms[] = {
 void addPrograms(DemoBuilder& demo)
 {
     for (const Pair& p : kPrograms) {
-        demo.addGLSLProgram(std::string(p.stem) + ".glsl", kVertex + p.glsl);
+        demo.addGLSLProgram(std::string(p.stem) + ".glsl", kPlainVertex + p.glsl);
         demo.addFragmentProgram(std::string(p.stem) + ".fp", p.arb);
     }
-    demo.addGLSLProgram(kEmboss, kVertex +
+    demo.addGLSLProgram(kEmboss, kPlainVertex +
         "uniform sampler2D Texture;\nuniform vec4 Color;\nuniform vec2 TexelSize;\n"
         "void main() {\n"
         "  vec2 at = gl_TexCoord[0].st;\n"
@@ -148,7 +148,7 @@ void addPrograms(DemoBuilder& demo)
         "  vec3 edge = texture2D(Texture, at - TexelSize).rgb - texture2D(Texture, at + TexelSize).rgb;\n"
         "  gl_FragColor = vec4(0.5 * c.rgb + 2.0 * edge + 0.25, c.a) * Color;\n"
         "}\n");
-    demo.addGLSLProgram(kScreenBlend, kVertex +
+    demo.addGLSLProgram(kScreenBlend, kPlainVertex +
         "uniform sampler2D Texture0;\nuniform sampler2D Texture1;\nuniform vec4 Color;\n"
         "void main() {\n"
         "  vec4 base = texture2D(Texture0, gl_TexCoord[0].st);\n"

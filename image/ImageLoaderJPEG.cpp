@@ -112,7 +112,7 @@ bool JpegDecode::run(int dimensions, int32_t format)
     return true;
 }
 
-Core::Ref<Image> decode(const Core::Ref<Core::Resource>& resource, int dimensions, int32_t format)
+Core::Ref<Image> decodeJPEG(const Core::Ref<Core::Resource>& resource, int dimensions, int32_t format)
 {
     if (!resource || !resource->getData())
         return nullptr;
@@ -126,12 +126,12 @@ Core::Ref<Image> decode(const Core::Ref<Core::Resource>& resource, int dimension
 
 Core::Ref<Image> ImageLoaderJPEG::load1D(const Core::Ref<Core::Resource>& resource, int32_t format)
 {
-    return decode(resource, 1, format);
+    return decodeJPEG(resource, 1, format);
 }
 
 Core::Ref<Image> ImageLoaderJPEG::load2D(const Core::Ref<Core::Resource>& resource, int32_t format)
 {
-    return decode(resource, 2, format);
+    return decodeJPEG(resource, 2, format);
 }
 
 } // namespace Img

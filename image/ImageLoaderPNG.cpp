@@ -131,7 +131,7 @@ bool PngDecode::run(int dimensions, int32_t format)
     return true;
 }
 
-Core::Ref<Image> decode(const Core::Ref<Core::Resource>& resource, int dimensions, int32_t format)
+Core::Ref<Image> decodePNG(const Core::Ref<Core::Resource>& resource, int dimensions, int32_t format)
 {
     if (!resource || !resource->getData())
         return nullptr;
@@ -145,12 +145,12 @@ Core::Ref<Image> decode(const Core::Ref<Core::Resource>& resource, int dimension
 
 Core::Ref<Image> ImageLoaderPNG::load1D(const Core::Ref<Core::Resource>& resource, int32_t format)
 {
-    return decode(resource, 1, format);
+    return decodePNG(resource, 1, format);
 }
 
 Core::Ref<Image> ImageLoaderPNG::load2D(const Core::Ref<Core::Resource>& resource, int32_t format)
 {
-    return decode(resource, 2, format);
+    return decodePNG(resource, 2, format);
 }
 
 } // namespace Img

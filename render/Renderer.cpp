@@ -74,11 +74,6 @@ void Renderer::cleanup()
 
 namespace {
 
-bool validUnit(int32_t unit)
-{
-    return unit >= 0 && unit < Renderer::kTextureUnits;
-}
-
 // The first program or target of the list whose name is the key.
 template <class T>
 Core::Ref<T> findByName(const std::vector<Core::Ref<T>>& list, const std::string& key)

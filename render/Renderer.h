@@ -124,6 +124,7 @@ public:
     // ---- Texture units, programs and render targets ----
 
     static constexpr int kTextureUnits = 8;
+    static bool validUnit(int32_t unit) { return unit >= 0 && unit < kTextureUnits; }
 
     // Sets the filters of the texture bound to `target` for a filter mode:
     // 0 nearest, 2 to 5 mipmapped minification (the magnification filter

@@ -437,15 +437,6 @@ void Renderer::resetTextureEnv(uint32_t, const Core::Ref<TextureEnv>& env)
     }
 }
 
-namespace {
-
-bool validUnit(int32_t unit)
-{
-    return unit >= 0 && unit < Renderer::kTextureUnits;
-}
-
-} // namespace
-
 void Renderer::applyTextureState(const TextureState* state)
 {
     if (!(stateMask & StateMask::of(TextureType)) || !state || !state->isEnabled())

@@ -14,8 +14,7 @@ using namespace Deform;
 
 namespace {
 
-constexpr int32_t kAxis = 1;
-constexpr float kRadius = 1.0f;
+constexpr float kBendRadius = 1.0f;
 
 } // namespace
 
@@ -24,7 +23,7 @@ BendController::BendController()
     setName("Bend");
     addParameter<Core::IntegerVariable>("Axis", "axis", kAxis)->setFlag1(1);
     addParameter<Core::Vector3Variable>("Center", "position", kOrigin);
-    addParameter<Core::FloatVariable>("Radius", "radius", kRadius);
+    addParameter<Core::FloatVariable>("Radius", "radius", kBendRadius);
     addParameter<Core::FloatVariable>("Angle", "angle", 0.0f);
     addParameter<Core::FloatVariable>("Direction", "direction", 0.0f);
 }
@@ -41,7 +40,7 @@ void BendController::apply(float time)
             // Stored bends may carry an "Ease"; it has never changed the result.
             (void)integerAt("Ease", time, 0);
             const float direction = floatAt("Direction", time, 0.0f);
-            const float radius = floatAt("Radius", time, kRadius);
+            const float radius = floatAt("Radius", time, kBendRadius);
             const float angle = floatAt("Angle", time, 0.0f);
             c = vectorAt("Center", time, kOrigin);
             // Align the length axis with y and the bend's side with x.

@@ -10,8 +10,6 @@ namespace SG {
 
 namespace {
 
-constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
-
 // The current renderer's viewport aspect; 1 without a renderer.
 float viewportAspect()
 {

@@ -8,6 +8,9 @@
 
 namespace SG {
 
+// Fields of view are in degrees.
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+
 class Camera : public Node {
 public:
     // Fills the six planes of the camera's view volume.

@@ -15,6 +15,8 @@ constexpr float kTwoPi = 6.28318531f;  // 6.2831855
 
 constexpr Math::Vector3 kOrigin{0.0f, 0.0f, 0.0f};
 constexpr Math::Vector3 kOnes{1.0f, 1.0f, 1.0f};
+// The default "Axis" of the deformers that have one: y.
+constexpr int32_t kAxis = 1;
 
 // value clamped to [0, last].
 inline int32_t clampSelector(int32_t value, int32_t last)

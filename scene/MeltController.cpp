@@ -14,7 +14,6 @@ using namespace Deform;
 
 namespace {
 
-constexpr int32_t kAxis = 1;
 
 // The melt axis and the two side axes of "Axis" 0 to 2 (numbered from z).
 struct MeltAxes {

@@ -12,8 +12,7 @@ using namespace Deform;
 
 namespace {
 
-constexpr int32_t kAxis = 1;
-constexpr int32_t kDisplace = 1;
+constexpr int32_t kPerlinDisplace = 1;
 constexpr float kFrequency = 1.0f;
 
 } // namespace
@@ -22,7 +21,7 @@ PerlinController::PerlinController()
 {
     setName("Perlin");
     addParameter<Core::IntegerVariable>("Axis", "axis", kAxis)->setFlag1(1);
-    addParameter<Core::IntegerVariable>("Displace", "displace", kDisplace)->setFlag1(1);
+    addParameter<Core::IntegerVariable>("Displace", "displace", kPerlinDisplace)->setFlag1(1);
     addParameter<Core::IntegerVariable>("Type", "type", 0)->setFlag1(1);
     addParameter<Core::FloatVariable>("Frequency", "frequency", kFrequency);
     addParameter<Core::Vector3Variable>("Offset", "position", kOrigin);
@@ -31,7 +30,7 @@ PerlinController::PerlinController()
 
 void PerlinController::apply(float time)
 {
-    int32_t axis = kAxis, displace = kDisplace, type = 0;
+    int32_t axis = kAxis, displace = kPerlinDisplace, type = 0;
     float frequency = kFrequency;
     Math::Vector3 offset, s = kOnes;
     const Math::Perlin& noise = Math::Perlin::instance();
@@ -39,7 +38,7 @@ void PerlinController::apply(float time)
         *this,
         [&] {
             axis = clampSelector(integerAt("Axis", time, kAxis), 2);
-            displace = integerAt("Displace", time, kDisplace);
+            displace = integerAt("Displace", time, kPerlinDisplace);
             type = clampSelector(integerAt("Type", time, 0), 3);
             frequency = floatAt("Frequency", time, kFrequency);
             offset = vectorAt("Offset", time, kOrigin);

@@ -14,7 +14,6 @@ namespace Rend {
 
 namespace {
 
-constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 constexpr int32_t kMaxLightSlots = 32;
 
 // The camera's view: its turn undone after its position; the scale is ignored.
@@ -91,7 +90,7 @@ void Renderer::buildFrustum(Vis::Frustum& out) const
         return;
     }
     const float aspect = getViewportAspect();
-    const float t = std::tan(lens->getFieldOfView() * kRadiansPerDegree * 0.5f);
+    const float t = std::tan(lens->getFieldOfView() * SG::kRadiansPerDegree * 0.5f);
     const float hn = lens->getNear() * t;
     const float wn = hn * aspect;
     const float hf = lens->getFar() * t;

@@ -13,7 +13,6 @@ using namespace Deform;
 
 namespace {
 
-constexpr int32_t kAxis = 1;
 
 // Which normal components (x, y, z) push the vertex in modes 1 to 7.
 struct Components {

@@ -14,8 +14,7 @@ using namespace Deform;
 
 namespace {
 
-constexpr int32_t kAxis = 1;
-constexpr float kAmplitude = 1.0f;
+constexpr float kSinAmplitude = 1.0f;
 constexpr float kWave = 1.0f;
 
 } // namespace
@@ -24,8 +23,8 @@ SinWaveController::SinWaveController()
 {
     setName("SinWave");
     addParameter<Core::IntegerVariable>("Axis", "axis", kAxis)->setFlag1(1);
-    addParameter<Core::FloatVariable>("Amplitude 1", "amplitude", kAmplitude);
-    addParameter<Core::FloatVariable>("Amplitude 2", "amplitude", kAmplitude);
+    addParameter<Core::FloatVariable>("Amplitude 1", "amplitude", kSinAmplitude);
+    addParameter<Core::FloatVariable>("Amplitude 2", "amplitude", kSinAmplitude);
     addParameter<Core::FloatVariable>("Wave", "wavelength", kWave);
     addParameter<Core::FloatVariable>("Phase", "phase", 0.0f);
     addParameter<Core::FloatVariable>("Decay", "decay", 0.0f);
@@ -36,14 +35,14 @@ SinWaveController::SinWaveController()
 void SinWaveController::apply(float time)
 {
     int32_t axis = kAxis;
-    float onAxis = kAmplitude, across = kAmplitude, spacing = 1.0f, phase = 0.0f, decay = 0.0f, flex = 0.0f;
+    float onAxis = kSinAmplitude, across = kSinAmplitude, spacing = 1.0f, phase = 0.0f, decay = 0.0f, flex = 0.0f;
     Math::Vector3 c;
     deformMesh(
         *this,
         [&] {
             axis = clampSelector(integerAt("Axis", time, kAxis), 2);
-            onAxis = floatAt("Amplitude 1", time, kAmplitude);
-            across = floatAt("Amplitude 2", time, kAmplitude);
+            onAxis = floatAt("Amplitude 1", time, kSinAmplitude);
+            across = floatAt("Amplitude 2", time, kSinAmplitude);
             const float wave = floatAt("Wave", time, kWave);
             phase = floatAt("Phase", time, 0.0f);
             decay = floatAt("Decay", time, 0.0f);

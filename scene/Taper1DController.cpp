@@ -9,12 +9,6 @@ namespace SG {
 
 using namespace Deform;
 
-namespace {
-
-constexpr int32_t kAxis = 1;
-
-} // namespace
-
 Taper1DController::Taper1DController()
 {
     setName("Taper1D");

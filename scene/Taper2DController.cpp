@@ -9,12 +9,6 @@ namespace SG {
 
 using namespace Deform;
 
-namespace {
-
-constexpr int32_t kAxis = 1;
-
-} // namespace
-
 Taper2DController::Taper2DController()
 {
     setName("Taper2D");

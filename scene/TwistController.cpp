@@ -13,8 +13,7 @@ using namespace Deform;
 
 namespace {
 
-constexpr int32_t kAxis = 1;
-constexpr float kRadius = 1.0f;
+constexpr float kTwistRadius = 1.0f;
 
 } // namespace
 
@@ -23,20 +22,20 @@ TwistController::TwistController()
     setName("Twist");
     addParameter<Core::IntegerVariable>("Axis", "axis", kAxis)->setFlag1(1);
     addParameter<Core::Vector3Variable>("Center", "position", kOrigin);
-    addParameter<Core::FloatVariable>("Radius", "radius", kRadius);
+    addParameter<Core::FloatVariable>("Radius", "radius", kTwistRadius);
     addParameter<Core::FloatVariable>("Angle", "angle", 0.0f);
 }
 
 void TwistController::apply(float time)
 {
     int32_t axis = kAxis;
-    float radius = kRadius, angle = 0.0f;
+    float radius = kTwistRadius, angle = 0.0f;
     Math::Vector3 c;
     deformMesh(
         *this,
         [&] {
             axis = integerAt("Axis", time, kAxis);
-            radius = floatAt("Radius", time, kRadius);
+            radius = floatAt("Radius", time, kTwistRadius);
             angle = floatAt("Angle", time, 0.0f);
             c = vectorAt("Center", time, kOrigin);
             return angle != 0.0f && radius != 0.0f;

@@ -12,12 +12,6 @@ namespace SG {
 
 using namespace Deform;
 
-namespace {
-
-constexpr int32_t kAxis = 1;
-
-} // namespace
-
 VortexController::VortexController()
 {
     setName("Vortex");

@@ -13,9 +13,8 @@ using namespace Deform;
 
 namespace {
 
-constexpr int32_t kAxis = 1;
-constexpr int32_t kDisplace = 7;
-constexpr float kAmplitude = 1.0f;
+constexpr int32_t kWaveDisplace = 7;
+constexpr float kWaveAmplitude = 1.0f;
 constexpr float kWavelength = 1.0f;
 
 // The displacement direction of "Displace" 0 to 5; 6 is away from the centre.
@@ -27,8 +26,8 @@ WaveController::WaveController()
 {
     setName("Wave");
     addParameter<Core::IntegerVariable>("Axis", "axis", kAxis)->setFlag1(1);
-    addParameter<Core::IntegerVariable>("Displace", "axis", kDisplace)->setFlag1(1);
-    addParameter<Core::FloatVariable>("Amplitude", "amplitude", kAmplitude);
+    addParameter<Core::IntegerVariable>("Displace", "axis", kWaveDisplace)->setFlag1(1);
+    addParameter<Core::FloatVariable>("Amplitude", "amplitude", kWaveAmplitude);
     addParameter<Core::FloatVariable>("Wavelength", "wavelength", kWavelength);
     addParameter<Core::FloatVariable>("Phase", "phase", 0.0f);
     addParameter<Core::FloatVariable>("Range", "range", 0.0f);
@@ -38,15 +37,15 @@ WaveController::WaveController()
 void WaveController::apply(float time)
 {
     Math::Vector3 c;
-    int32_t axis = kAxis, displace = kDisplace;
-    float amplitude = kAmplitude, k = 1.0f, range = 0.0f, phase = 0.0f;
+    int32_t axis = kAxis, displace = kWaveDisplace;
+    float amplitude = kWaveAmplitude, k = 1.0f, range = 0.0f, phase = 0.0f;
     deformMesh(
         *this,
         [&] {
             c = vectorAt("Center", time, kOrigin);
             axis = clampSelector(integerAt("Axis", time, kAxis), 2);
-            displace = clampSelector(integerAt("Displace", time, kDisplace), 6);
-            amplitude = floatAt("Amplitude", time, kAmplitude);
+            displace = clampSelector(integerAt("Displace", time, kWaveDisplace), 6);
+            amplitude = floatAt("Amplitude", time, kWaveAmplitude);
             const float wavelength = floatAt("Wavelength", time, kWavelength);
             range = floatAt("Range", time, 0.0f);
             phase = floatAt("Phase", time, 0.0f);

@@ -6,6 +6,7 @@
 // the same track in the same frame.
 //   scene_frames [--cold] [benchmark options]
 #include "Process.h"
+#include "app/Allocator.h"
 #include "examples/DemoBuilder.h"
 #include "examples/MeshFiles.h"
 #include "examples/Parameters.h"
@@ -21,8 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
-
-#include <malloc.h>
 
 #include <array>
 #include <cstdint>
@@ -265,16 +264,17 @@ void bareFrames(benchmark::State& state)
 
 } // namespace
 
-// --cold: the allocator as it is. The driver bins each frame's triangles
-// into tens of megabytes of heap blocks and frees them at the next frame's
-// clear; whether glibc then hands the top of the heap back to the system
-// (and the next frame faults every page in again) depends on where other
-// long-lived blocks happen to lie, not on the GL calls. Otherwise freed
-// memory stays with the process, for both loops alike.
+// --cold: the allocator as glibc leaves it. The driver bins each frame's
+// triangles into tens of megabytes of heap blocks and frees them at the next
+// frame's clear; whether glibc then hands the top of the heap back to the
+// system (and the next frame faults every page in again) depends on where
+// other long-lived blocks happen to lie, not on the GL calls. Otherwise the
+// allocator as the runtime sets it up: freed memory stays with the process,
+// for both loops alike.
 int main(int argc, char** argv)
 {
     if (!Bench::takeOption(argc, argv, "--cold"))
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        App::configureAllocator();
     benchmark::RegisterBenchmark("SceneEffect", sceneFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
     benchmark::RegisterBenchmark("BareLoop", bareFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
     benchmark::Initialize(&argc, argv);

@@ -26,6 +26,8 @@ public:
     virtual void updateParticle(Particle& particle, float dt) = 0;
 
     bool hasPending() const { return props.pending >= 1.0f; }
+    // Forgets the emissions still owed.
+    void dropPending() { props.pending = 0.0f; }
     ParticleEmitterProps& getProps() { return props; }
     const ParticleEmitterProps& getProps() const { return props; }
 

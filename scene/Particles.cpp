@@ -111,12 +111,17 @@ void Particles::update(float)
             p.emitter->updateParticle(p, dt);
         box.add(p.position);
     }
-    for (const auto& emitter : emitters)
-        while (emitter->hasPending() && particles.size() < kParticleLimit) {
+    int64_t births = 0;
+    for (const auto& emitter : emitters) {
+        while (emitter->hasPending() && particles.size() < kParticleLimit && births < kEmissionLimit) {
             Particle& p = particles.emplace_back();
             emitter->initParticle(p);
             box.add(p.position);
+            ++births;
         }
+        if (births == kEmissionLimit)
+            emitter->dropPending();
+    }
     const Math::Vector3 centre = box.low + (box.high - box.low) * 0.5f;
     setLocalBounds(Vis::BoundingSphere(centre, box.low.distance(box.high) * 0.5f));
 }

@@ -33,6 +33,13 @@ public:
     };
     // Records of one system; emission stops there (re-births go on).
     static constexpr size_t kParticleLimit = size_t(1) << 20;
+    // Births of one system in one update. What the emitters still owe
+    // beyond it is dropped, so an absurd rate costs one bounded update a
+    // frame instead of building up.
+    static constexpr int64_t kEmissionLimit = int64_t{1} << 16;
+    // Copies of the system's mesh drawn in one frame, the first records in
+    // drawing order.
+    static constexpr size_t kMaxMeshCopies = size_t(1) << 16;
 
     Particles();
 
@@ -42,8 +49,8 @@ public:
     // Drops the bound emitters and operators, which may be ancestors of the
     // system, and the particles that name those emitters.
     void unresolve() override;
-    // Operators, then every particle's step by its emitter, then emission;
-    // the local bounds enclose the particles.
+    // Operators, then every particle's step by its emitter, then emission
+    // (at most kEmissionLimit births); the local bounds enclose the particles.
     void update(float time) override;
     // Sorts the particles by the renderer's near plane, then has the
     // renderer draw the system.

@@ -10,7 +10,9 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace Rend {
 
@@ -172,11 +174,12 @@ void Renderer::drawParticles(SG::Particles* system)
     DrawStatistics::add(statistics.triangles, 2 * count);
     const LightingSwitch lighting(*this, *system);
 
-    // A mesh stands at every particle, dead ones too, scaled by its size;
-    // the system's own state set is not used.
+    // A mesh stands at every particle, dead ones too, scaled by its size, up
+    // to the copies drawn a frame; the system's own state set is not used.
     if (const Core::Ref<SG::Mesh> mesh = system->getMesh()) {
         mesh->bind();
-        for (const SG::Particle& p : particles) {
+        const size_t copies = std::min(particles.size(), SG::Particles::kMaxMeshCopies);
+        for (const SG::Particle& p : std::span(particles).first(copies)) {
             DrawStatistics::add(statistics.meshDraws, 1);
             glPushMatrix();
             glTranslatef(p.position.x, p.position.y, p.position.z);

@@ -175,6 +175,32 @@ TEST_F(ParticleDrawGLTest, RenderModesAndMeshesOnScreenAndInTheCounters)
     }
 }
 
+// A system at the record cap draws its mesh at the first kMaxMeshCopies
+// records only, and counts what it drew.
+TEST_F(ParticleDrawGLTest, MeshCopiesStopAtTheFrameClamp)
+{
+    ParticleWindow window;
+    addSquare();
+    Core::Ref<SG::Particles> system = gridSystem(SG::Particles::Quads, "square");
+    std::vector<SG::Particle>& particles = system->getParticles();
+    particles.resize(SG::Particles::kParticleLimit, particles[0]);
+    const Vector3 drawn = gridPoint(0), beyond = gridPoint(7);
+    for (size_t i = 0; i < particles.size(); ++i)
+        particles[i].position = i < SG::Particles::kMaxMeshCopies ? drawn : beyond;
+    window.clearScreen();
+    window.resetStatistics();
+    window.drawParticles(system.get());
+    const Rend::DrawStatistics& counted = window.getStatistics();
+    const auto copies = static_cast<int32_t>(SG::Particles::kMaxMeshCopies);
+    const auto records = static_cast<int32_t>(SG::Particles::kParticleLimit);
+    EXPECT_EQ(counted.meshDraws, copies);
+    EXPECT_EQ(counted.particles, records);
+    EXPECT_EQ(counted.triangles, 2 * records + 2 * copies);
+    const Vector3 inside{0.12f, 0.12f, 0.0f};
+    EXPECT_GT(window.greenAround(drawn + inside), 0);
+    EXPECT_EQ(window.greenAround(beyond + inside), 0);
+}
+
 // Drawing starts with the depth sort: whatever the array's order, the
 // particle nearer the camera is drawn last and covers the farther one.
 TEST_F(ParticleDrawGLTest, TheNearerParticleIsDrawnLast)

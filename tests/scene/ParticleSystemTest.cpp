@@ -6,9 +6,12 @@
 #include "scene/ParticleEmitters.h"
 #include "scene/ParticleOperators.h"
 #include "scene/Particles.h"
+#include "scene/Scene.h"
+#include "scene/SceneResource.h"
 #include "support/TestRenderer.h"
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
 
@@ -193,6 +196,60 @@ TEST_F(ParticleSystemTest, EmissionStopsAtTheCap)
     system->update(0.0f);
     EXPECT_EQ(system->getParticles().size(), SG::Particles::kParticleLimit);
     EXPECT_EQ(system->getParticles().back().life, 1.0f);
+}
+
+// One update births at most kEmissionLimit particles, from all emitters
+// together; what is still owed then is dropped, so it cannot build up.
+TEST_F(ParticleSystemTest, EmissionPerUpdateIsClampedAndTheRestDropped)
+{
+    Core::Ref<SG::Particles> system(new SG::Particles);
+    auto huge = burst(std::ldexp(1.0f, 30));
+    auto next = burst(5.0f);
+    system->addEmitter(huge);
+    system->addEmitter(next);
+    system->update(0.0f);
+    EXPECT_EQ(system->getParticles().size(), size_t{SG::Particles::kEmissionLimit});
+    EXPECT_EQ(huge->getProps().pending, 0.0f);
+    EXPECT_EQ(next->getProps().pending, 0.0f);
+
+    // A rate far beyond any frame emits the same every update, no more.
+    Core::Ref<SG::FireEmitter> flood(new SG::FireEmitter);
+    flood->getProps().flags = 0;
+    flood->getProps().rate = 1e30f;
+    flood->getProps().lifeMean = 100.0f;
+    Core::Ref<SG::Particles> flooded(new SG::Particles);
+    flooded->addEmitter(flood);
+    for (int update = 1; update <= 4; ++update) {
+        flood->update(0.0f);
+        flooded->update(0.0f);
+        EXPECT_EQ(flooded->getParticles().size(), size_t(update) * SG::Particles::kEmissionLimit);
+        EXPECT_EQ(flood->getProps().pending, 0.0f);
+    }
+}
+
+// A stored scene whose particle system asked for the whole record cap in one
+// update: four updates now make at most four clamped emissions.
+TEST_F(ParticleSystemTest, StoredBurstSceneEmitsWithinTheClamp)
+{
+    std::ifstream file(TEST_DATA "/scene-particle-burst-timeout.bin", std::ios::binary);
+    ASSERT_TRUE(file);
+    Core::Ref<SG::SceneResource> resource(new SG::SceneResource);
+    ASSERT_NO_THROW(resource->read(file));
+    std::vector<SG::Particles*> systems;
+    const std::function<void(const Core::Ref<Core::Node>&)> gather = [&](const Core::Ref<Core::Node>& node) {
+        if (auto* system = dynamic_cast<SG::Particles*>(node.get()))
+            systems.push_back(system);
+        for (const auto& child : node->getChildren())
+            gather(child);
+    };
+    for (const auto& scene : SG::SceneLibrary::instance().getScenes()) {
+        gather(scene->getRoot());
+        for (float t : {0.0f, 0.5f, 4.0f, -1.0f})
+            scene->update(t);
+    }
+    ASSERT_FALSE(systems.empty());
+    for (const SG::Particles* system : systems)
+        EXPECT_LE(system->getParticles().size(), size_t{4 * SG::Particles::kEmissionLimit});
 }
 
 // ---- Operators ---------------------------------------------------------

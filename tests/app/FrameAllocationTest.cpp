@@ -60,12 +60,14 @@ const void* moduleOf(const void* address)
 
 // Whether a call of operator new is this program's own: made while no
 // frame of another shared library than the C and C++ runtimes is on the
-// stack. The GL driver's own calls do not count (its shader compiler builds
-// some variants lazily, after a few draws).
+// stack (nor than the one that provides `backtrace`: the sanitizer's runtime
+// intercepts it). The GL driver's own calls do not count (its shader
+// compiler builds some variants lazily, after a few draws).
 bool fromThisProgram()
 {
     static const void* const ours[] = {moduleOf(reinterpret_cast<const void*>(&moduleOf)),
-        moduleOf(dlsym(RTLD_DEFAULT, "_ZSt9terminatev")), moduleOf(dlsym(RTLD_DEFAULT, "__libc_start_main"))};
+        moduleOf(dlsym(RTLD_DEFAULT, "_ZSt9terminatev")), moduleOf(dlsym(RTLD_DEFAULT, "__libc_start_main")),
+        moduleOf(dlsym(RTLD_DEFAULT, "backtrace"))};
     void* frames[128];
     const int depth = backtrace(frames, 128);
     return std::all_of(frames, frames + depth, [](const void* frame) {

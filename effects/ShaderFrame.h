@@ -30,8 +30,8 @@ public:
 
     // Binds the texture on the unit and sets it up. Unit -1 (a sampler that
     // the program lacks) binds nothing and is not released. A null texture on
-    // a unit binds nothing, but the unit is still released at the end. At
-    // most kTextureUnits bindings are released: one more throws
+    // a unit binds nothing, but the unit is still released at the end. A
+    // frame holds at most kTextureUnits bindings: one more throws
     // std::logic_error.
     void bindTexture(int32_t unit, Core::Ref<Rend::Texture> texture, TextureSetup setup = {});
 

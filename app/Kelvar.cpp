@@ -126,7 +126,7 @@ void Kelvar::unload()
 {
     loaded = false;
     track.reset();
-    Music::shutdown();
+    stopMusic();
     Rend::ShaderLibrary::destroy();
     Rend::TextureLibrary::destroy();
     Rend::FontLibrary::destroy();
@@ -134,6 +134,8 @@ void Kelvar::unload()
     Math::Perlin::destroy();
     Core::CreatorRegistry::destroy();
 }
+
+void Kelvar::stopMusic() { Music::shutdown(); }
 
 void Kelvar::update(float)
 {

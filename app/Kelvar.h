@@ -28,6 +28,9 @@ protected:
     void beginFrame();
     // After the render walk: the error overlay, depth writes on, statistics reset.
     void endFrame();
+    // The music's part of `unload`: the output stops and the sound device
+    // closes. A host that loads archive after archive may keep the device.
+    virtual void stopMusic();
 
 private:
     void drawErrorOverlay();

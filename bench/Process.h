@@ -1,7 +1,6 @@
 #pragma once
 // What the benchmark programs take from their process: their own options,
-// taken out of the arguments before Google Benchmark reads the rest, and
-// the fresh pages they were given.
+// taken out of the arguments, and the fresh pages they were given.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -11,7 +10,7 @@
 
 namespace Bench {
 
-// The first argument that starts with `prefix` ("--cold", "--section="),
+// The first argument that starts with `prefix` ("--show", "--section="),
 // removed from the arguments; what follows the prefix, or nothing when no
 // argument starts with it.
 inline std::optional<std::string> takeOption(int& argc, char** argv, const char* prefix)

@@ -11,17 +11,28 @@ function(kelvar_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# kelvar_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [ENV ...] [PREFIX <p>])
-# One GoogleTest executable; every TEST becomes a CTest entry, its name led by
-# the prefix when one is given (for sources built more than once). Tests
-# labelled "gl" need an X display (the test script provides Xvfb when none is
-# set).
+# kelvar_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [ENV ...] [PREFIX <p>] [TIMEOUT <s>])
+# One GoogleTest executable whose tests run as described by kelvar_test_runs.
 function(kelvar_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT;PREFIX" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${KELVAR_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # One compile unit per program: its files share most of their headers, and
+  # parsing those again for every file took most of the suite's build time.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  kelvar_test_runs(${name} PREFIX "${ARG_PREFIX}" LABELS ${ARG_LABELS} ENV ${ARG_ENV} TIMEOUT "${ARG_TIMEOUT}")
+endfunction()
+
+# kelvar_test_runs(<name> [PREFIX <p>] [LABELS ...] [ENV ...] [TIMEOUT <s>])
+# Every TEST of the program becomes a CTest entry, its name led by the prefix
+# when one is given. Called again for one program, it runs the same tests
+# once more under another prefix and environment (a driver path switched off,
+# say). Tests labelled "gl" need an X display (the test script provides Xvfb
+# when none is set).
+function(kelvar_test_runs name)
+  cmake_parse_arguments(ARG "" "TIMEOUT;PREFIX" "LABELS;ENV" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

@@ -148,10 +148,14 @@ void GLSLProgram::compile()
     if (!available() || id != 0)
         return;
     drainErrors();
-    if (vertexShader == 0)
+    if (vertexShader == 0) {
         vertexShader = compileShader(GL_VERTEX_SHADER_ARB, vertexSource);
-    if (fragmentShader == 0)
+        ownVertexShader = true;
+    }
+    if (fragmentShader == 0) {
         fragmentShader = compileShader(GL_FRAGMENT_SHADER_ARB, fragmentSource);
+        ownFragmentShader = true;
+    }
     id = glCreateProgramObjectARB();
     glAttachObjectARB(id, vertexShader);
     glAttachObjectARB(id, fragmentShader);
@@ -232,9 +236,16 @@ void GLSLProgram::destroy()
     if (!available() || id == 0)
         return;
     glDeleteObjectARB(id);
+    // GL frees a shader once it is deleted and no program has it attached.
+    if (ownVertexShader)
+        glDeleteObjectARB(vertexShader);
+    if (ownFragmentShader)
+        glDeleteObjectARB(fragmentShader);
     id = 0;
     vertexShader = 0;
     fragmentShader = 0;
+    ownVertexShader = false;
+    ownFragmentShader = false;
     samplers.clear();
     uniforms.clear();
 }

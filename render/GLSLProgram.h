@@ -14,7 +14,8 @@ namespace Rend {
 class GLSLProgram : public Program {
 public:
     GLSLProgram() = default;
-    // Deletes the program object (not its shaders, which others may share).
+    // Deletes the program object and the shaders it compiled; a shared
+    // shader lives on in the programs that share it.
     ~GLSLProgram() override;
 
     // Compiles first when there is no program object, then uses it.
@@ -59,6 +60,9 @@ private:
 
     uint32_t vertexShader = 0;
     uint32_t fragmentShader = 0;
+    // Compiled by this program, not taken from another.
+    bool ownVertexShader = false;
+    bool ownFragmentShader = false;
     std::string vertexSource;
     std::string fragmentSource;
     std::vector<std::pair<std::string, int32_t>> samplers;

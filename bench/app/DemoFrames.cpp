@@ -5,9 +5,10 @@
 // the tunnels' arrays and the tentacles' joints as they stand, and the blurs'
 // destination-sized passes with their copies, with nothing else; and the time
 // from opening the window to the first frame of the show.
-// With --section=START,END, only the frames of that part of the show.
-//   demo_frames <demo.ppz> [--section=START,END] [benchmark options]
-#include "Process.h"
+// With --section=START,END, only the frames of that part of the show; with
+// --show, only the frames of the whole show.
+//   demo_frames <demo.ppz> [--section=START,END | --show] [benchmark options]
+#include "FrameBench.h"
 #include "effects/BitmapExplosionEffect.h"
 #include "effects/BlendEffect.h"
 #include "effects/BlocksEffect.h"
@@ -34,7 +35,6 @@
 #include "effects/TunnelEffect.h"
 #include "render/TextureLibrary.h"
 #include "support/TempDir.h"
-#include "support/TrackHarness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,19 +44,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr int kFramesPerSecond = 60; // the times of the frames within the second
 
 std::string demo;
-std::unique_ptr<TestSupport::TrackHarness> harness;
 int busiestSecond = -1;
 
 // Whether the node draws one full-screen quad per draw: the image, text,
@@ -175,46 +171,32 @@ void drawBlurPasses(Rend::Renderer& renderer, const BlurPasses& blur)
     }
 }
 
-void finishedFrame(float time)
-{
-    harness->frame(time);
-    glFinish();
-}
-
-// Opens the demo once.
-TestSupport::TrackHarness& openedDemo()
-{
-    if (!harness)
-        harness = std::make_unique<TestSupport::TrackHarness>(demo, kWidth, kHeight, "demo.ppz");
-    return *harness;
-}
-
-// Opens the demo once, and picks the second whose frames take longest.
+// The harness, with the second whose frames take longest picked once.
 TestSupport::TrackHarness& opened()
 {
+    TestSupport::TrackHarness& h = Bench::harness();
     if (busiestSecond >= 0)
-        return *harness;
-    openedDemo();
-    const float length = harness->getTrack()->getInterval().getEnd();
+        return h;
+    const float length = h.getTrack()->getInterval().getEnd();
     double slowest = 0.0;
     for (int second = 0; second < static_cast<int>(length); ++second) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 10; ++i)
-            finishedFrame(static_cast<float>(second) + 0.1f * static_cast<float>(i));
+            Bench::finishedFrame(static_cast<float>(second) + 0.1f * static_cast<float>(i));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (seconds > slowest) {
             slowest = seconds;
             busiestSecond = second;
         }
     }
-    countQuads(*harness->getTrack(), static_cast<float>(busiestSecond) + 0.5f, quadsPerFrame);
-    return *harness;
+    countQuads(*h.getTrack(), static_cast<float>(busiestSecond) + 0.5f, quadsPerFrame);
+    return h;
 }
 
 void startToFirstFrame(benchmark::State& state)
 {
     for (auto _ : state) {
-        TestSupport::TrackHarness h(demo, kWidth, kHeight, "demo.ppz");
+        TestSupport::TrackHarness h(demo, Bench::kFrameWidth, Bench::kFrameHeight, "demo.ppz");
         h.frame(h.getTrack()->getInterval().getStart());
         glFinish();
     }
@@ -228,38 +210,51 @@ int64_t blurPasses()
     return passes;
 }
 
+// Frame n of a part of the show from `start`, at 60 frames a second.
+float frameTime(float start, int64_t frame)
+{
+    return start + static_cast<float>(frame) / kFramesPerSecond;
+}
+
 void busiestSecondFrames(benchmark::State& state)
 {
     opened();
-    int frame = 0;
-    for (auto _ : state)
-        finishedFrame(static_cast<float>(busiestSecond) + static_cast<float>(frame++ % kFramesPerSecond) / kFramesPerSecond);
-    state.SetItemsProcessed(state.iterations());
+    const auto second = static_cast<float>(busiestSecond);
+    Bench::timeTrackFrames(state, [second](int64_t frame) { return frameTime(second, frame % kFramesPerSecond); });
     state.counters["second"] = busiestSecond;
     state.counters["quads"] = quadsPerFrame.fullScreen;
     state.counters["small"] = quadsPerFrame.small;
     state.counters["blur passes"] = static_cast<double>(blurPasses());
 }
 
-// The frames of a section of the show, 60 a second from its start to its
-// end, with the scene models and triangles they draw on average.
+// The frames of a section of the show: 60 a second from its start, before
+// its end.
+int64_t sectionFrameCount(float start, float end)
+{
+    return std::max<int64_t>(1, static_cast<int64_t>((end - start) * kFramesPerSecond));
+}
+
+// The section's frames, each once a run, with the scene models and
+// triangles they draw on average.
 void sectionFrames(benchmark::State& state, float start, float end)
 {
-    TestSupport::TrackHarness& h = openedDemo();
-    const int count = std::max(1, static_cast<int>((end - start) * kFramesPerSecond));
-    int frame = 0;
+    TestSupport::TrackHarness& h = Bench::harness();
+    std::vector<Rend::DrawStatistics> drawn(static_cast<size_t>(sectionFrameCount(start, end)));
+    Bench::timeFrames(state, [&](int64_t frame) {
+        const auto i = static_cast<size_t>(frame) % drawn.size();
+        h.frame(frameTime(start, static_cast<int64_t>(i)));
+        drawn[i] = h.drawn;
+    });
     double models = 0.0;
     double triangles = 0.0;
-    for (auto _ : state) {
-        finishedFrame(start + static_cast<float>(frame++ % count) / kFramesPerSecond);
-        models += h.drawn.models;
-        triangles += h.drawn.triangles;
+    for (const Rend::DrawStatistics& d : drawn) {
+        models += d.models;
+        triangles += d.triangles;
     }
-    state.SetItemsProcessed(state.iterations());
     state.counters["from"] = start;
     state.counters["to"] = end;
-    state.counters["models"] = models / static_cast<double>(state.iterations());
-    state.counters["triangles"] = triangles / static_cast<double>(state.iterations());
+    state.counters["models"] = models / static_cast<double>(drawn.size());
+    state.counters["triangles"] = triangles / static_cast<double>(drawn.size());
 }
 
 // The same number of full-screen quads with one of the demo's textures,
@@ -269,7 +264,7 @@ void texturedQuads(benchmark::State& state)
 {
     TestSupport::TrackHarness& h = opened();
     auto texture = Rend::TextureLibrary::instance().find("sky.png");
-    glViewport(0, 0, kWidth, kHeight);
+    glViewport(0, 0, Bench::kFrameWidth, Bench::kFrameHeight);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -296,7 +291,7 @@ void texturedQuads(benchmark::State& state)
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
     };
-    for (auto _ : state) {
+    Bench::timeFrames(state, [&](int64_t) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         ortho(1.0, 1.0, false);
         for (int i = 0; i < quads.fullScreen; ++i) {
@@ -324,11 +319,9 @@ void texturedQuads(benchmark::State& state)
                 drawBlurPasses(h, blur);
             h.bindTexture(0, texture);
         }
-        glFinish();
-    }
+    });
     h.unbindTexture(0, texture);
     glDisable(GL_BLEND);
-    state.SetItemsProcessed(state.iterations());
     state.counters["quads"] = quads.fullScreen;
     state.counters["small"] = quads.small;
     state.counters["blur passes"] = static_cast<double>(blurPasses());
@@ -338,33 +331,32 @@ void texturedQuads(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: demo_frames <demo.ppz> [--section=START,END] [benchmark options]\n");
+    Bench::startFrameBenchmarks(argc, argv, {[] { return demo; }, "demo.ppz"});
+    const auto section = Bench::takeOption(argc, argv, "--section=");
+    const bool show = Bench::takeOption(argc, argv, "--show").has_value();
+    if (argc != 2 || (section && show)) {
+        std::fprintf(stderr, "usage: demo_frames <demo.ppz> [--section=START,END | --show] [benchmark options]\n");
         return 2;
     }
     demo = TestSupport::TempDir::readFile(argv[1]);
-    float start = 0.0f;
-    float end = 0.0f;
-    if (const auto section = Bench::takeOption(argc, argv, "--section=")) {
-        if (std::sscanf(section->c_str(), "%f,%f", &start, &end) != 2 || !(start < end)) {
+    if (section || show) {
+        float start = 0.0f;
+        float end = 0.0f;
+        if (!section) {
+            const EFX::Interval whole = Bench::harness().getTrack()->getInterval();
+            start = whole.getStart();
+            end = whole.getEnd();
+        } else if (std::sscanf(section->c_str(), "%f,%f", &start, &end) != 2 || !(start < end)) {
             std::fprintf(stderr, "--section=START,END: seconds of the show, START before END\n");
             return 2;
         }
-        benchmark::RegisterBenchmark("SectionFrames",
-            [start, end](benchmark::State& state) { sectionFrames(state, start, end); })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+        Bench::add("SectionFrames", [start, end](benchmark::State& state) { sectionFrames(state, start, end); })
+            ->Iterations(sectionFrameCount(start, end));
     } else {
         // Start-up first, while no other window is open.
-        benchmark::RegisterBenchmark("StartToFirstFrame", startToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
-        benchmark::RegisterBenchmark("BusiestSecondFrames", busiestSecondFrames)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-        benchmark::RegisterBenchmark("TexturedQuads", texturedQuads)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+        Bench::add("StartToFirstFrame", startToFirstFrame)->Iterations(5);
+        Bench::add("BusiestSecondFrames", busiestSecondFrames)->MinTime(3.0);
+        Bench::add("TexturedQuads", texturedQuads)->MinTime(3.0);
     }
-    --argc;
-    ++argv;
-    argv[0] = argv[-1];
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    harness.reset();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::runFrameBenchmarks();
 }

@@ -2,6 +2,7 @@
 // against a plain loop of the same GL work: as many destination-sized quads
 // with the same texture set-up and program, each followed by the same copy
 // into the destination. Driven by blur_passes.sh.
+#include "FrameBench.h"
 #include "effects/BlurEffect.h"
 #include "effects/BoxBlurEffect.h"
 #include "effects/GlowEffect.h"
@@ -16,22 +17,18 @@
 #include "examples/Parameters.h"
 #include "render/InternalTexture.h"
 #include "render/TextureLibrary.h"
-#include "support/TrackHarness.h"
 
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace {
 
 using Core::Ref;
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr float kSize = 512.0f;
 
 enum Kind { Box, Radial, Spiral, Blur, Glow };
@@ -63,8 +60,6 @@ const Subject kSubjects[] = {
     {"Glow", Glow, blur<EFX::GlowEffect>("Iterations", 5), 10},
 };
 
-std::unique_ptr<TestSupport::TrackHarness> harness;
-
 std::string archive()
 {
     Example::DemoBuilder demo;
@@ -80,24 +75,6 @@ std::string archive()
     }
     demo.setTrack(track);
     return demo.bytes();
-}
-
-TestSupport::TrackHarness& opened()
-{
-    if (!harness)
-        harness = std::make_unique<TestSupport::TrackHarness>(archive(), kWidth, kHeight);
-    return *harness;
-}
-
-void drawn(benchmark::State& state, size_t i)
-{
-    TestSupport::TrackHarness& h = opened();
-    h.frame(1.0f);
-    EFX::Node& e = dynamic_cast<EFX::Node&>(*h.getTrack()->getChildren().at(i));
-    for (auto _ : state) {
-        e.render(&h, 1.0f);
-        glFinish();
-    }
 }
 
 // The box blur's plain quad: both units over the whole texture.
@@ -116,8 +93,8 @@ void twoTapQuad()
 
 void plain(benchmark::State& state, size_t i)
 {
-    TestSupport::TrackHarness& h = opened();
-    h.frame(1.0f);
+    Bench::finishedFrame(1.0f);
+    TestSupport::TrackHarness& h = Bench::harness();
     const Subject& s = kSubjects[i];
     const Ref<Rend::Texture> soft = Rend::TextureLibrary::instance().find("soft");
     Rend::InternalTexture& destination = *EFX::scratchDestination(soft);
@@ -125,15 +102,14 @@ void plain(benchmark::State& state, size_t i)
                                                               : EFX::ScratchFrame::Axis::YDown);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     auto loop = [&](const std::function<void()>& quad) {
-        for (auto _ : state) {
+        Bench::timeFrames(state, [&](int64_t) {
             for (int pass = 0; pass < s.passes; ++pass) {
                 quad();
                 frame.copy();
                 // The copy leaves texturing off on the active unit.
                 glEnable(GL_TEXTURE_2D);
             }
-            glFinish();
-        }
+        });
     };
     if (s.kind == Box) {
         EFX::BoxBlurEffect::bindTwoTapUnits(h, soft);
@@ -163,14 +139,11 @@ void plain(benchmark::State& state, size_t i)
 
 int main(int argc, char** argv)
 {
+    Bench::startFrameBenchmarks(argc, argv, {archive});
     for (size_t i = 0; i < std::size(kSubjects); ++i) {
         const std::string name = kSubjects[i].name;
-        benchmark::RegisterBenchmark((name + "/effect").c_str(), drawn, i)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-        benchmark::RegisterBenchmark((name + "/plain").c_str(), plain, i)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        Bench::add(name + "/effect", [i](benchmark::State& state) { Bench::timeChildRenders(state, i, 1.0f); })->MinTime(1.0);
+        Bench::add(name + "/plain", [i](benchmark::State& state) { plain(state, i); })->MinTime(1.0);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    harness.reset();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::runFrameBenchmarks();
 }

@@ -3,75 +3,52 @@
 // glDrawElements and computes nothing; and the tentacle's solve at 256 joints
 // and 10 iterations against the literal solve of the tests.
 //   effect_frames [benchmark options]
+#include "FrameBench.h"
 #include "effects/LiteralTentacleSolve.h"
 #include "effects/TentacleEffect.h"
 #include "effects/TunnelEffect.h"
 #include "examples/DemoBuilder.h"
 #include "examples/Parameters.h"
 #include "render/TextureLibrary.h"
-#include "support/TrackHarness.h"
 
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr int kFramesPerSecond = 60;
 
-std::unique_ptr<TestSupport::TrackHarness> harness;
-
-TestSupport::TrackHarness& opened()
+std::string archive()
 {
-    if (harness)
-        return *harness;
-    std::string bytes;
-    {
-        Example::DemoBuilder demo;
-        demo.addPicture("tiles.png", Example::tiles(256, 8));
-        Core::Ref<EFX::Track> track(new EFX::Track);
-        track->setInterval({0.0f, 1000.0f});
-        Core::Ref<EFX::TunnelEffect> tunnel(new EFX::TunnelEffect);
-        tunnel->setInterval({0.0f, 1000.0f});
-        Example::setString(*tunnel, "Texture", "tiles.png");
-        track->addChild(tunnel);
-        demo.setTrack(track);
-        bytes = demo.bytes();
-    }
-    harness = std::make_unique<TestSupport::TrackHarness>(bytes, kWidth, kHeight);
-    return *harness;
-}
-
-EFX::TunnelEffect& tunnel()
-{
-    return dynamic_cast<EFX::TunnelEffect&>(*opened().getTrack()->getChildren().at(0));
+    Example::DemoBuilder demo;
+    demo.addPicture("tiles.png", Example::tiles(256, 8));
+    Core::Ref<EFX::Track> track(new EFX::Track);
+    track->setInterval({0.0f, 1000.0f});
+    Core::Ref<EFX::TunnelEffect> tunnel(new EFX::TunnelEffect);
+    tunnel->setInterval({0.0f, 1000.0f});
+    Example::setString(*tunnel, "Texture", "tiles.png");
+    track->addChild(tunnel);
+    demo.setTrack(track);
+    return demo.bytes();
 }
 
 void tunnelFrames(benchmark::State& state)
 {
-    TestSupport::TrackHarness& h = opened();
-    int frame = 0;
-    for (auto _ : state) {
-        h.frame(1.0f + static_cast<float>(frame++) / kFramesPerSecond);
-        glFinish();
-    }
-    state.SetItemsProcessed(state.iterations());
+    Bench::timeTrackFrames(state, [](int64_t frame) { return 1.0f + static_cast<float>(frame) / kFramesPerSecond; });
 }
 
 // The same arrays, texture, blending and depth test, from the same view;
 // the vertices stay as the last frame left them.
 void tunnelArrays(benchmark::State& state)
 {
-    TestSupport::TrackHarness& h = opened();
-    EFX::TunnelEffect& effect = tunnel();
+    TestSupport::TrackHarness& h = Bench::harness();
     h.frame(1.0f);
-    glViewport(0, 0, kWidth, kHeight);
+    EFX::TunnelEffect& effect = Bench::trackChild<EFX::TunnelEffect>(0);
+    glViewport(0, 0, Bench::kFrameWidth, Bench::kFrameHeight);
     EFX::TunnelEffect::loadView(100.0f, {}, 0.0f, 0.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -79,15 +56,13 @@ void tunnelArrays(benchmark::State& state)
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     auto texture = Rend::TextureLibrary::instance().find("tiles.png");
     h.bindTexture(0, texture);
-    for (auto _ : state) {
+    Bench::timeFrames(state, [&](int64_t) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         effect.drawArrays();
-        glFinish();
-    }
+    });
     h.unbindTexture(0, texture);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    state.SetItemsProcessed(state.iterations());
 }
 
 // A 256-joint chain chasing an effector that circles it, one update's solve
@@ -114,19 +89,15 @@ void tentacleSolve(benchmark::State& state, Solve solve)
 
 int main(int argc, char** argv)
 {
-    benchmark::RegisterBenchmark("TunnelFrames", tunnelFrames)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-    benchmark::RegisterBenchmark("TunnelArrays", tunnelArrays)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-    benchmark::RegisterBenchmark("TentacleSolve", tentacleSolve<decltype(&EFX::TentacleEffect::solve)>,
-        &EFX::TentacleEffect::solve)
+    Bench::startFrameBenchmarks(argc, argv, {archive});
+    Bench::add("TunnelFrames", tunnelFrames)->MinTime(3.0);
+    Bench::add("TunnelArrays", tunnelArrays)->MinTime(3.0);
+    Bench::add("TentacleSolve", [](benchmark::State& state) { tentacleSolve(state, &EFX::TentacleEffect::solve); })
         ->Unit(benchmark::kMicrosecond)
         ->MinTime(1.0);
-    benchmark::RegisterBenchmark("TentacleLiteralSolve", tentacleSolve<decltype(&TestSupport::literalTentacleSolve)>,
-        &TestSupport::literalTentacleSolve)
+    Bench::add("TentacleLiteralSolve",
+        [](benchmark::State& state) { tentacleSolve(state, &TestSupport::literalTentacleSolve); })
         ->Unit(benchmark::kMicrosecond)
         ->MinTime(1.0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    harness.reset();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::runFrameBenchmarks();
 }

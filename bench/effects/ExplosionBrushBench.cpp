@@ -3,6 +3,7 @@
 // plain loop in the same run that draws the same quads with nothing else;
 // and the knife explosion's prepare.
 //   explosion_brush_bench [benchmark options]
+#include "FrameBench.h"
 #include "core/Variable.h"
 #include "effects/BitmapExplosionEffect.h"
 #include "effects/KnifeExplosionEffect.h"
@@ -10,32 +11,20 @@
 #include "examples/DemoBuilder.h"
 #include "examples/Parameters.h"
 #include "render/TextureLibrary.h"
-#include "support/TrackHarness.h"
 
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
 
 using Core::Ref;
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr float kExplosionTime = 1.0f; // the explosion plays from 0 to 10 s
 constexpr float kBrushStart = 20.0f;
 constexpr float kBrushTime = kBrushStart + 60.0f; // 961 stamps at 16 a second
-
-std::unique_ptr<TestSupport::TrackHarness> harness;
-
-template <class T>
-T& child(size_t n)
-{
-    return dynamic_cast<T&>(*harness->getTrack()->getChildren().at(n));
-}
 
 std::string archive()
 {
@@ -67,23 +56,10 @@ std::string archive()
     return demo.bytes();
 }
 
-TestSupport::TrackHarness& opened()
-{
-    if (!harness)
-        harness = std::make_unique<TestSupport::TrackHarness>(archive(), kWidth, kHeight);
-    return *harness;
-}
-
-void finishedFrame(float time)
-{
-    harness->frame(time);
-    glFinish();
-}
-
 // The frame's clear and a projection, blending and texture set as the effect sets them.
 void plainFrameState(double left, double right, double bottom, double top, double zNear, double zFar)
 {
-    glViewport(0, 0, kWidth, kHeight);
+    glViewport(0, 0, Bench::kFrameWidth, Bench::kFrameHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(left, right, bottom, top, zNear, zFar);
@@ -105,19 +81,18 @@ struct Quad {
 
 void bitmapExplosion(benchmark::State& state)
 {
-    opened();
-    for (auto _ : state)
-        finishedFrame(kExplosionTime);
-    state.counters["sprites"] = static_cast<double>(child<EFX::BitmapExplosionEffect>(0).getParticles().size());
+    Bench::timeFramesAt(state, kExplosionTime);
+    state.counters["sprites"] =
+        static_cast<double>(Bench::trackChild<EFX::BitmapExplosionEffect>(0).getParticles().size());
 }
 
 // The explosion's sprites, where its last frame drew them, `sets` times over.
 void spriteLoop(benchmark::State& state)
 {
-    TestSupport::TrackHarness& h = opened();
-    finishedFrame(kExplosionTime);
+    Bench::finishedFrame(kExplosionTime);
+    TestSupport::TrackHarness& h = Bench::harness();
     std::vector<Quad> quads;
-    for (const auto& p : child<EFX::BitmapExplosionEffect>(0).getParticles()) {
+    for (const auto& p : Bench::trackChild<EFX::BitmapExplosionEffect>(0).getParticles()) {
         // At Angle 0 the eye's axes are x and y.
         Quad q{{p.color.x, p.color.y, p.color.z, p.color.w}, {}};
         const float offsets[4][2] = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
@@ -131,7 +106,7 @@ void spriteLoop(benchmark::State& state)
     const GLfloat texCoords[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     auto dot = Rend::TextureLibrary::instance().find("dot.png");
     const auto sets = state.range(0);
-    for (auto _ : state) {
+    Bench::timeFrames(state, [&](int64_t) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         plainFrameState(0.0, 1.0, 1.0, 0.0, 1.0, 10.0);
         glTranslatef(0.5f, 0.5f, 0.0f);
@@ -151,8 +126,7 @@ void spriteLoop(benchmark::State& state)
         }
         glDisable(GL_BLEND);
         h.unbindTexture(0, dot);
-        glFinish();
-    }
+    });
     state.counters["sprites"] = static_cast<double>(quads.size() * static_cast<size_t>(sets));
 }
 
@@ -160,9 +134,7 @@ void spriteLoop(benchmark::State& state)
 
 void splineBrush(benchmark::State& state)
 {
-    opened();
-    for (auto _ : state)
-        finishedFrame(kBrushTime);
+    Bench::timeFramesAt(state, kBrushTime);
     state.counters["stamps"] =
         static_cast<double>(EFX::SplineBrushEffect::stampTimes(kBrushStart, kBrushTime, 16.0f).size());
 }
@@ -171,8 +143,8 @@ void splineBrush(benchmark::State& state)
 // picture: two full-screen quads.
 void brushLoop(benchmark::State& state)
 {
-    TestSupport::TrackHarness& h = opened();
-    auto& brush = child<EFX::SplineBrushEffect>(1);
+    TestSupport::TrackHarness& h = Bench::harness();
+    auto& brush = Bench::trackChild<EFX::SplineBrushEffect>(1);
     const Ref<Core::Variable> path = brush.find("Position");
     std::vector<Core::Vector2Value> points;
     for (const float s : EFX::SplineBrushEffect::stampTimes(kBrushStart, kBrushTime, 16.0f)) {
@@ -192,7 +164,7 @@ void brushLoop(benchmark::State& state)
         }
         glEnd();
     };
-    for (auto _ : state) {
+    Bench::timeFrames(state, [&](int64_t) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         plainFrameState(0.0, 640.0, 480.0, 0.0, -1.0, 1.0);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
@@ -216,8 +188,7 @@ void brushLoop(benchmark::State& state)
         fullScreen();
         glDisable(GL_BLEND);
         h.unbindTexture(0, sky);
-        glFinish();
-    }
+    });
     state.counters["stamps"] = static_cast<double>(points.size());
 }
 
@@ -225,8 +196,7 @@ void brushLoop(benchmark::State& state)
 
 void knifePrepare(benchmark::State& state)
 {
-    opened();
-    auto& knife = child<EFX::KnifeExplosionEffect>(2);
+    auto& knife = Bench::trackChild<EFX::KnifeExplosionEffect>(2);
     Example::setInteger(knife, "Knives", static_cast<int32_t>(state.range(0)));
     for (auto _ : state)
         knife.prepare();
@@ -237,14 +207,11 @@ void knifePrepare(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    benchmark::RegisterBenchmark("BitmapExplosion", bitmapExplosion)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-    benchmark::RegisterBenchmark("SpriteLoop", spriteLoop)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-    benchmark::RegisterBenchmark("SplineBrush", splineBrush)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-    benchmark::RegisterBenchmark("BrushLoop", brushLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-    benchmark::RegisterBenchmark("KnifePrepare", knifePrepare)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    harness.reset();
-    benchmark::Shutdown();
-    return 0;
+    Bench::startFrameBenchmarks(argc, argv, {archive});
+    Bench::add("BitmapExplosion", bitmapExplosion)->MinTime(3.0);
+    Bench::add("SpriteLoop", spriteLoop)->Arg(1)->Arg(2)->MinTime(3.0);
+    Bench::add("SplineBrush", splineBrush)->MinTime(2.0);
+    Bench::add("BrushLoop", brushLoop)->MinTime(2.0);
+    Bench::add("KnifePrepare", knifePrepare)->Arg(64)->Arg(256);
+    return Bench::runFrameBenchmarks();
 }

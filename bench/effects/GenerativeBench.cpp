@@ -4,6 +4,7 @@
 // quads, lines and matrix calls from precomputed data; and `prepare` of a
 // 60-second burst at 1000 pieces a second.
 //   generative_bench [benchmark options]
+#include "FrameBench.h"
 #include "effects/BlocksEffect.h"
 #include "effects/CreationQuadsEffect.h"
 #include "effects/CreationRaysEffect.h"
@@ -11,13 +12,11 @@
 #include "examples/Parameters.h"
 #include "math/Functions.h"
 #include "render/TextureLibrary.h"
-#include "support/TrackHarness.h"
 
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,72 +24,47 @@ namespace {
 
 using Core::Ref;
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr float kSquaresTime = 10.0f; // 10,000 squares born over 0 .. 10 s, all alive
 constexpr float kBlocksTime = 15.0f;
 
-std::unique_ptr<TestSupport::TrackHarness> harness;
-
-TestSupport::TrackHarness& opened()
+std::string archive()
 {
-    if (harness)
-        return *harness;
-    std::string bytes;
-    {
-        Example::DemoBuilder demo;
-        demo.addPicture("tiles.png", Example::tiles(256, 8));
-        Ref<EFX::Track> track(new EFX::Track);
-        track->setInterval({0.0f, 20.0f});
-        Ref<EFX::CreationQuadsEffect> squares(new EFX::CreationQuadsEffect);
-        squares->setInterval({0.0f, kSquaresTime});
-        Example::setString(*squares, "Texture", "tiles.png");
-        Example::setFloat(*squares, "Frequency", 1000.0f);
-        // Sides of about 20 pixels; ages up to 0.1 spread them up to 0.6 from the emitter.
-        Example::setFloat(*squares, "Duration", 100.0f);
-        Example::setFloat(*squares, "Radius", 6.0f);
-        Example::setFloat(*squares, "Size", 0.02f);
-        Example::setFloat(*squares, "Randomness", 0.02f);
-        track->addChild(squares);
-        Ref<EFX::BlocksEffect> blocks(new EFX::BlocksEffect);
-        blocks->setInterval({kSquaresTime + 0.5f, 20.0f});
-        Example::setString(*blocks, "Texture", "tiles.png");
-        Example::setInteger(*blocks, "Rows", 64);
-        Example::setInteger(*blocks, "Cols", 64);
-        Example::setFloat(*blocks, "Closure", 0.5f);
-        Example::setFloat(*blocks, "Outline", 2.0f);
-        track->addChild(blocks);
-        demo.setTrack(track);
-        bytes = demo.bytes();
-    }
-    harness = std::make_unique<TestSupport::TrackHarness>(bytes, kWidth, kHeight);
-    return *harness;
-}
-
-template <class T>
-const T& child(size_t n)
-{
-    return dynamic_cast<const T&>(*opened().getTrack()->getChildren().at(n));
-}
-
-void frame(benchmark::State& state, float time)
-{
-    opened();
-    for (auto _ : state) {
-        harness->frame(time);
-        glFinish();
-    }
+    Example::DemoBuilder demo;
+    demo.addPicture("tiles.png", Example::tiles(256, 8));
+    Ref<EFX::Track> track(new EFX::Track);
+    track->setInterval({0.0f, 20.0f});
+    Ref<EFX::CreationQuadsEffect> squares(new EFX::CreationQuadsEffect);
+    squares->setInterval({0.0f, kSquaresTime});
+    Example::setString(*squares, "Texture", "tiles.png");
+    Example::setFloat(*squares, "Frequency", 1000.0f);
+    // Sides of about 20 pixels; ages up to 0.1 spread them up to 0.6 from the emitter.
+    Example::setFloat(*squares, "Duration", 100.0f);
+    Example::setFloat(*squares, "Radius", 6.0f);
+    Example::setFloat(*squares, "Size", 0.02f);
+    Example::setFloat(*squares, "Randomness", 0.02f);
+    track->addChild(squares);
+    Ref<EFX::BlocksEffect> blocks(new EFX::BlocksEffect);
+    blocks->setInterval({kSquaresTime + 0.5f, 20.0f});
+    Example::setString(*blocks, "Texture", "tiles.png");
+    Example::setInteger(*blocks, "Rows", 64);
+    Example::setInteger(*blocks, "Cols", 64);
+    Example::setFloat(*blocks, "Closure", 0.5f);
+    Example::setFloat(*blocks, "Outline", 2.0f);
+    track->addChild(blocks);
+    demo.setTrack(track);
+    return demo.bytes();
 }
 
 void squaresFrame(benchmark::State& state)
 {
-    frame(state, kSquaresTime);
-    state.counters["squares"] = static_cast<double>(child<EFX::CreationQuadsEffect>(0).getQuads().size());
+    Bench::timeFramesAt(state, kSquaresTime);
+    state.counters["squares"] =
+        static_cast<double>(Bench::trackChild<EFX::CreationQuadsEffect>(0).getQuads().size());
 }
 
 void blocksFrame(benchmark::State& state)
 {
-    frame(state, kBlocksTime);
+    Bench::timeFramesAt(state, kBlocksTime);
 }
 
 // The frame's clear, the effects' enables and the unit-square view, with the
@@ -98,7 +72,7 @@ void blocksFrame(benchmark::State& state)
 void plainSetUp(TestSupport::TrackHarness& h, const Ref<Rend::Texture>& texture)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glViewport(0, 0, kWidth, kHeight);
+    glViewport(0, 0, Bench::kFrameWidth, Bench::kFrameHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, 1.0, 1.0, 0.0, -1.0, 1.0);
@@ -124,9 +98,9 @@ void plainTearDown(TestSupport::TrackHarness& h, const Ref<Rend::Texture>& textu
 // The squares' colours, texture coordinates and corners at the frame's time.
 void plainSquares(benchmark::State& state)
 {
-    TestSupport::TrackHarness& h = opened();
+    TestSupport::TrackHarness& h = Bench::harness();
     std::vector<float> colours, texCoords, vertices;
-    for (const auto& q : child<EFX::CreationQuadsEffect>(0).getQuads()) {
+    for (const auto& q : Bench::trackChild<EFX::CreationQuadsEffect>(0).getQuads()) {
         const auto flight = EFX::flightAt(q.start, q.end, q.birthTime, q.duration, kSquaresTime, 1.0f);
         if (!flight)
             continue;
@@ -137,7 +111,7 @@ void plainSquares(benchmark::State& state)
         }
     }
     auto texture = Rend::TextureLibrary::instance().find("tiles.png");
-    for (auto _ : state) {
+    Bench::timeFrames(state, [&](int64_t) {
         plainSetUp(h, texture);
         glBegin(GL_QUADS);
         for (size_t i = 0; i < colours.size() / 4; ++i) {
@@ -149,8 +123,7 @@ void plainSquares(benchmark::State& state)
         }
         glEnd();
         plainTearDown(h, texture);
-        glFinish();
-    }
+    });
     state.counters["squares"] = static_cast<double>(colours.size() / 4);
 }
 
@@ -158,8 +131,8 @@ void plainSquares(benchmark::State& state)
 // matrix push, translate, rotate, a quad, a line loop and a pop.
 void plainBlocks(benchmark::State& state)
 {
-    TestSupport::TrackHarness& h = opened();
-    const auto& grid = child<EFX::BlocksEffect>(1);
+    TestSupport::TrackHarness& h = Bench::harness();
+    const auto& grid = Bench::trackChild<EFX::BlocksEffect>(1);
     const float closure = 0.5f;
     std::vector<float> moves; // x, y, degrees
     for (const auto& b : grid.getBlocks()) {
@@ -172,7 +145,7 @@ void plainBlocks(benchmark::State& state)
     const float corners[4][2] = {{hw, -hh}, {-hw, -hh}, {-hw, hh}, {hw, hh}};
     const auto& blocks = grid.getBlocks();
     auto texture = Rend::TextureLibrary::instance().find("tiles.png");
-    for (auto _ : state) {
+    Bench::timeFrames(state, [&](int64_t) {
         plainSetUp(h, texture);
         glLineWidth(2.0f);
         glEnable(GL_LINE_SMOOTH);
@@ -194,8 +167,7 @@ void plainBlocks(benchmark::State& state)
             glPopMatrix();
         }
         plainTearDown(h, texture);
-        glFinish();
-    }
+    });
     state.counters["blocks"] = static_cast<double>(blocks.size());
 }
 
@@ -214,17 +186,12 @@ void prepareBurst(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    benchmark::RegisterBenchmark("SquaresFrame", squaresFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-    benchmark::RegisterBenchmark("PlainSquares", plainSquares)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-    benchmark::RegisterBenchmark("BlocksFrame", blocksFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-    benchmark::RegisterBenchmark("PlainBlocks", plainBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-    benchmark::RegisterBenchmark("PrepareQuadsBurst", prepareBurst<EFX::CreationQuadsEffect>)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PrepareRaysBurst", prepareBurst<EFX::CreationRaysEffect>)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    harness.reset();
-    benchmark::Shutdown();
-    return 0;
+    Bench::startFrameBenchmarks(argc, argv, {archive});
+    Bench::add("SquaresFrame", squaresFrame)->MinTime(2.0);
+    Bench::add("PlainSquares", plainSquares)->MinTime(2.0);
+    Bench::add("BlocksFrame", blocksFrame)->MinTime(2.0);
+    Bench::add("PlainBlocks", plainBlocks)->MinTime(2.0);
+    Bench::add("PrepareQuadsBurst", prepareBurst<EFX::CreationQuadsEffect>);
+    Bench::add("PrepareRaysBurst", prepareBurst<EFX::CreationRaysEffect>);
+    return Bench::runFrameBenchmarks();
 }

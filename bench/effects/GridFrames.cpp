@@ -5,27 +5,22 @@
 // their default grids (the deformer with 400 events, all active), the
 // diffusion at its default Resolution and at 64.
 //   grid_frames [benchmark options]
+#include "FrameBench.h"
 #include "effects/DeformerEffect.h"
 #include "effects/DiffusionEffect.h"
 #include "effects/DistortEffect.h"
 #include "examples/DemoBuilder.h"
 #include "examples/Parameters.h"
 #include "render/TextureLibrary.h"
-#include "support/TrackHarness.h"
 
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
-#include <malloc.h>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 
 // The effects, each alone in its second of the track.
 enum Second { Distort, Deformer, Diffusion16, Diffusion64, kSeconds };
@@ -73,19 +68,10 @@ std::string archive()
     return demo.bytes();
 }
 
-std::unique_ptr<TestSupport::TrackHarness> harness;
-
-TestSupport::TrackHarness& opened()
-{
-    if (!harness)
-        harness = std::make_unique<TestSupport::TrackHarness>(archive(), kWidth, kHeight);
-    return *harness;
-}
-
 template <class T>
 T& effect(Second second)
 {
-    return dynamic_cast<T&>(*opened().getTrack()->getChildren().at(static_cast<size_t>(second)));
+    return Bench::trackChild<T>(static_cast<size_t>(second));
 }
 
 // A vertex as the plain loop draws it.
@@ -96,8 +82,7 @@ struct Vertex {
 // The quads of the effect's grid after a frame, in its drawing order.
 std::vector<Vertex> quads(Second second)
 {
-    TestSupport::TrackHarness& h = opened();
-    h.frame(frameTime(second, 0));
+    Bench::harness().frame(frameTime(second, 0));
     std::vector<Vertex> out;
     const auto add = [&out](const Math::Vector2& tex, float x, float y) { out.push_back({tex.x, tex.y, x, y}); };
     if (second == Distort) {
@@ -143,13 +128,7 @@ std::vector<Vertex> quads(Second second)
 
 void effectFrames(benchmark::State& state, Second second)
 {
-    TestSupport::TrackHarness& h = opened();
-    int frame = 0;
-    for (auto _ : state) {
-        h.frame(frameTime(second, frame++));
-        glFinish();
-    }
-    state.SetItemsProcessed(state.iterations());
+    Bench::timeTrackFrames(state, [second](int64_t frame) { return frameTime(second, static_cast<int>(frame)); });
 }
 
 // The same quads from arrays, after the frame's own start (clear and state
@@ -157,10 +136,10 @@ void effectFrames(benchmark::State& state, Second second)
 // with repeating wraps modulated by white, "src over" blending.
 void plainFrames(benchmark::State& state, Second second)
 {
-    TestSupport::TrackHarness& h = opened();
+    TestSupport::TrackHarness& h = Bench::harness();
     const std::vector<Vertex> vertices = quads(second);
     auto texture = Rend::TextureLibrary::instance().find("tiles.png");
-    for (auto _ : state) {
+    Bench::timeFrames(state, [&](int64_t) {
         h.frame(static_cast<float>(kSeconds) + 0.5f); // no effect is active then
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -184,9 +163,7 @@ void plainFrames(benchmark::State& state, Second second)
         glEnd();
         h.unbindTexture(0, texture);
         glDisable(GL_BLEND);
-        glFinish();
-    }
-    state.SetItemsProcessed(state.iterations());
+    });
     state.counters["quads"] = static_cast<double>(vertices.size() / 4);
 }
 
@@ -194,26 +171,14 @@ void plainFrames(benchmark::State& state, Second second)
 
 int main(int argc, char** argv)
 {
-    // Mesa's immediate mode allocates and frees a buffer of about a megabyte
-    // for each large draw. Whether glibc serves it from the heap or maps
-    // fresh zeroed pages (the dynamic mmap threshold) depends on what the
-    // process freed earlier, and freeing it can shrink the heap again: fixed
-    // thresholds put both loops in one state.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    Bench::startFrameBenchmarks(argc, argv, {archive});
     const char* const names[] = {"Distort", "Deformer", "Diffusion16", "Diffusion64"};
     for (int s = 0; s < kSeconds; ++s) {
         const auto second = static_cast<Second>(s);
-        benchmark::RegisterBenchmark((std::string(names[s]) + "/effect").c_str(),
-            [second](benchmark::State& state) { effectFrames(state, second); })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-        benchmark::RegisterBenchmark((std::string(names[s]) + "/plain").c_str(),
-            [second](benchmark::State& state) { plainFrames(state, second); })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+        Bench::add(std::string(names[s]) + "/effect", [second](benchmark::State& state) { effectFrames(state, second); })
+            ->MinTime(1.0);
+        Bench::add(std::string(names[s]) + "/plain", [second](benchmark::State& state) { plainFrames(state, second); })
+            ->MinTime(1.0);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    harness.reset();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::runFrameBenchmarks();
 }

@@ -3,6 +3,7 @@
 // program and textures once and draws the same full-screen quad, blended the
 // same way (for the noise: one plain textured quad with the same texture
 // coordinates). Driven by shader_effects.sh.
+#include "FrameBench.h"
 #include "effects/BlendEffect.h"
 #include "effects/DisplacementEffect.h"
 #include "effects/DitherEffect.h"
@@ -16,23 +17,18 @@
 #include "examples/Parameters.h"
 #include "examples/Programs.h"
 #include "render/TextureLibrary.h"
-#include "support/TrackHarness.h"
 
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Core::Ref;
-
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 
 // One measured effect: how it is made, the program it finds, and its
 // textures with the sampler each takes on the GLSL path (on the ARB path they
@@ -96,8 +92,6 @@ const std::vector<Subject>& subjects()
     return all;
 }
 
-std::unique_ptr<TestSupport::TrackHarness> harness;
-
 // The subjects' effects in their order.
 std::string archive()
 {
@@ -116,29 +110,6 @@ std::string archive()
     }
     demo.setTrack(track);
     return demo.bytes();
-}
-
-TestSupport::TrackHarness& opened()
-{
-    if (!harness)
-        harness = std::make_unique<TestSupport::TrackHarness>(archive(), kWidth, kHeight);
-    return *harness;
-}
-
-EFX::Node& effect(size_t i)
-{
-    return dynamic_cast<EFX::Node&>(*opened().getTrack()->getChildren().at(i));
-}
-
-void drawn(benchmark::State& state, size_t i)
-{
-    TestSupport::TrackHarness& h = opened();
-    h.frame(1.0f);
-    EFX::Node& e = effect(i);
-    for (auto _ : state) {
-        e.render(&h, 1.0f);
-        glFinish();
-    }
 }
 
 // What every effect's frame sets before it draws, done once: the 640 x 480
@@ -175,8 +146,8 @@ void quad(float s0, float t0, float s1, float t1)
 
 void plain(benchmark::State& state, size_t i)
 {
-    TestSupport::TrackHarness& h = opened();
-    h.frame(1.0f);
+    Bench::finishedFrame(1.0f);
+    TestSupport::TrackHarness& h = Bench::harness();
     const Subject& s = subjects()[i];
     Ref<Rend::GLSLProgram> glsl;
     Ref<Rend::FragmentProgram> arb;
@@ -198,10 +169,7 @@ void plain(benchmark::State& state, size_t i)
             bound.emplace_back(unit, Rend::TextureLibrary::instance().find(name));
             h.bindTexture(unit, bound.back().second);
         }
-        for (auto _ : state) {
-            quad(0.0f, 0.0f, 1.0f, 1.0f);
-            glFinish();
-        }
+        Bench::timeFrames(state, [](int64_t) { quad(0.0f, 0.0f, 1.0f, 1.0f); });
         for (const auto& [unit, texture] : bound)
             h.unbindTexture(unit, texture);
     }
@@ -210,17 +178,14 @@ void plain(benchmark::State& state, size_t i)
 
 void plainNoise(benchmark::State& state, size_t)
 {
-    TestSupport::TrackHarness& h = opened();
-    h.frame(1.0f);
+    Bench::finishedFrame(1.0f);
+    TestSupport::TrackHarness& h = Bench::harness();
     plainFrame(true);
     auto grain = Rend::TextureLibrary::instance().find("grain.png");
     h.bindTexture(0, grain);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    for (auto _ : state) {
-        quad(0.0f, 0.0f, kWidth / 64.0f, kHeight / 64.0f);
-        glFinish();
-    }
+    Bench::timeFrames(state, [](int64_t) { quad(0.0f, 0.0f, Bench::kFrameWidth / 64.0f, Bench::kFrameHeight / 64.0f); });
     h.unbindTexture(0, grain);
     glDisable(GL_BLEND);
 }
@@ -229,16 +194,12 @@ void plainNoise(benchmark::State& state, size_t)
 
 int main(int argc, char** argv)
 {
+    Bench::startFrameBenchmarks(argc, argv, {archive});
     for (size_t i = 0; i < subjects().size(); ++i) {
         const std::string name = subjects()[i].name;
-        benchmark::RegisterBenchmark((name + "/effect").c_str(), drawn, i)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-        benchmark::RegisterBenchmark((name + "/plain").c_str(), name == "Noise" ? plainNoise : plain, i)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
+        const auto plainLoop = name == "Noise" ? plainNoise : plain;
+        Bench::add(name + "/effect", [i](benchmark::State& state) { Bench::timeChildRenders(state, i, 1.0f); })->MinTime(1.0);
+        Bench::add(name + "/plain", [i, plainLoop](benchmark::State& state) { plainLoop(state, i); })->MinTime(1.0);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    harness.reset();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::runFrameBenchmarks();
 }

@@ -6,25 +6,15 @@
 # screen when no display is set. `--arb` measures the program blur and the
 # glow on the ARB fragment-program path instead of GLSL.
 # Usage: bench/effects/blur_passes.sh [--arb] [build-dir]
-set -euo pipefail
-if [ "${1:-}" = "--arb" ]; then
-  export MESA_EXTENSION_OVERRIDE=-GL_ARB_fragment_shader
-  shift
-fi
-build="${1:-build}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-source "$(dirname "$0")/../gl_bench.sh"
+source "$(dirname "$0")/../gl_bench.sh" "$@"
 gl_bench "$work/out.json" "$build/bench/effects/blur_passes"
 
 python3 - "$work/out.json" <<'PY'
 import json, sys
 medians = {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("aggregate_name") == "median":
-        name, kind = b["run_name"].split("/")[:2]
-        medians.setdefault(name, {})[kind] = b["real_time"]
+for run, b in json.load(open(sys.argv[1])).items():
+    name, kind = run.split("/")
+    medians.setdefault(name, {})[kind] = b["real_time"]
 ok = True
 for name, m in medians.items():
     ratio = m["effect"] / m["plain"]

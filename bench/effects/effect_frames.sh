@@ -4,18 +4,12 @@
 # at 256 joints and 10 iterations against the literal solve; medians of five
 # runs and their ratios. Under a virtual X screen when no display is set.
 # Usage: bench/effects/effect_frames.sh [build-dir]
-set -euo pipefail
-build="${1:-build}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-source "$(dirname "$0")/../gl_bench.sh"
+source "$(dirname "$0")/../gl_bench.sh" "$@"
 gl_bench "$work/out.json" "$build/bench/effects/effect_frames"
 
 python3 - "$work/out.json" <<'PY'
 import json, sys
-runs = {b["run_name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
-        if b.get("aggregate_name") == "median"}
+runs = json.load(open(sys.argv[1]))
 frames, arrays = runs["TunnelFrames"]["real_time"], runs["TunnelArrays"]["real_time"]
 sound, literal = runs["TentacleSolve"]["real_time"], runs["TentacleLiteralSolve"]["real_time"]
 print(f"tunnel frame at its defaults: {frames:.2f} ms; its arrays drawn alone: {arrays:.2f} ms; ratio {frames/arrays:.2f}")

@@ -5,18 +5,12 @@
 # sprites and over two); and the knife explosion's prepare at 64 and 256
 # knives. Under a virtual X screen when no display is set.
 # Usage: bench/effects/explosion_brush.sh [build-dir]
-set -euo pipefail
-build="${1:-build}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-source "$(dirname "$0")/../gl_bench.sh"
+source "$(dirname "$0")/../gl_bench.sh" "$@"
 gl_bench "$work/out.json" "$build/bench/effects/explosion_brush_bench"
 
 python3 - "$work/out.json" <<'PY'
 import json, sys
-runs = {b["run_name"].split("/min_time")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
-        if b.get("aggregate_name") == "median"}
+runs = json.load(open(sys.argv[1]))
 burst, one, two = runs["BitmapExplosion"], runs["SpriteLoop/1"], runs["SpriteLoop/2"]
 print(f"bitmap explosion, {int(burst['sprites'])} sprites: {burst['real_time']:.1f} ms; "
       f"loop over one set {one['real_time']:.1f} ms (ratio {burst['real_time']/one['real_time']:.2f}), "

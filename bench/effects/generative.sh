@@ -5,18 +5,12 @@
 # a 60-second burst at 1000 pieces a second. Under a virtual X screen when no
 # display is set.
 # Usage: bench/effects/generative.sh [build-dir]
-set -euo pipefail
-build="${1:-build}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-source "$(dirname "$0")/../gl_bench.sh"
+source "$(dirname "$0")/../gl_bench.sh" "$@"
 gl_bench "$work/out.json" "$build/bench/effects/generative_bench"
 
 python3 - "$work/out.json" <<'PY'
 import json, sys
-runs = {b["run_name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
-        if b.get("aggregate_name") == "median"}
+runs = json.load(open(sys.argv[1]))
 ok = True
 for effect, plain, what in (("SquaresFrame", "PlainSquares", "10,000 live squares"),
                             ("BlocksFrame", "PlainBlocks", "64 x 64 blocks with outlines")):

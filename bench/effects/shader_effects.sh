@@ -4,25 +4,15 @@
 # the medians and their ratio. Under a virtual X screen when no display is
 # set. `--arb` measures the ARB fragment-program path instead of GLSL.
 # Usage: bench/effects/shader_effects.sh [--arb] [build-dir]
-set -euo pipefail
-if [ "${1:-}" = "--arb" ]; then
-  export MESA_EXTENSION_OVERRIDE=-GL_ARB_fragment_shader
-  shift
-fi
-build="${1:-build}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-source "$(dirname "$0")/../gl_bench.sh"
+source "$(dirname "$0")/../gl_bench.sh" "$@"
 gl_bench "$work/out.json" "$build/bench/effects/shader_effects"
 
 python3 - "$work/out.json" <<'PY'
 import json, sys
 medians = {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("aggregate_name") == "median" and not b.get("error_occurred"):
-        name, kind = b["run_name"].split("/")[:2]
-        medians.setdefault(name, {})[kind] = b["real_time"]
+for run, b in json.load(open(sys.argv[1])).items():
+    name, kind = run.split("/")
+    medians.setdefault(name, {})[kind] = b["real_time"]
 for name, m in medians.items():
     if "effect" in m and "plain" in m:
         print(f"{name:14s} effect {m['effect']:.3f} ms  plain {m['plain']:.3f} ms  ratio {m['effect'] / m['plain']:.3f}")

@@ -10,8 +10,6 @@
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -116,19 +114,4 @@ BENCHMARK(BM_BuildEdges)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-// --cold: the allocator as it is, which hands large freed blocks back to the
-// system, so that every load pays for fresh pages again. Otherwise freed
-// memory stays with the process, for both loaders alike, and the figures
-// are the work of loading (a demo loads each mesh once: its pages are fresh
-// once, for either loader).
-int main(int argc, char** argv)
-{
-    if (!Bench::takeOption(argc, argv, "--cold")) {
-        mallopt(M_MMAP_MAX, 0);
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -4,9 +4,8 @@
 // glDrawElements under the same model-view matrices, in the scene's drawing
 // order, with the same light, material, depth and face state, as a node of
 // the same track in the same frame.
-//   scene_frames [--cold] [benchmark options]
-#include "Process.h"
-#include "app/Allocator.h"
+//   scene_frames [benchmark options]
+#include "FrameBench.h"
 #include "examples/DemoBuilder.h"
 #include "examples/MeshFiles.h"
 #include "examples/Parameters.h"
@@ -17,7 +16,6 @@
 #include "scene/MeshLibrary.h"
 #include "scene/Model.h"
 #include "scene/SceneLibrary.h"
-#include "support/TrackHarness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,15 +23,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr int kSide = 10; // models per grid edge: 1 000 in all
 constexpr float kSpacing = 2.2f;
 constexpr float kSceneTime = 0.5f; // the scene effect runs over [0, 1)
@@ -88,15 +83,6 @@ std::string archive()
     return demo.bytes();
 }
 
-std::unique_ptr<TestSupport::TrackHarness> harness;
-
-TestSupport::TrackHarness& opened()
-{
-    if (!harness)
-        harness = std::make_unique<TestSupport::TrackHarness>(archive(), kWidth, kHeight);
-    return *harness;
-}
-
 // What the bare loop draws, as plain GL values: the projection, the view,
 // each drawn model's model-view in the scene's order, the mesh's buffers
 // and the light as the renderer sets it.
@@ -118,7 +104,7 @@ struct BareFrame {
 // and sorts its nodes through the camera as the scene does.
 BareFrame bareFrame()
 {
-    TestSupport::TrackHarness& h = opened();
+    TestSupport::TrackHarness& h = Bench::harness();
     h.frame(kSceneTime);
     const auto scene = SG::SceneLibrary::instance().find("crowd");
     if (!scene)
@@ -225,31 +211,24 @@ const BareDraws& bareDraws()
 {
     static const Core::Ref<BareDraws> draws = [] {
         Core::Ref<BareDraws> node(new BareDraws(bareFrame()));
-        opened().getTrack()->addChild(node);
+        Bench::harness().getTrack()->addChild(node);
         return node;
     }();
     return *draws;
 }
 
-// Frames at the time, each finished, with the fresh pages they took.
+// Frames at the time, with what the renderer drew in the last.
 void frames(benchmark::State& state, float time)
 {
-    TestSupport::TrackHarness& h = opened();
-    const long faults = Bench::pageFaults();
-    for (auto _ : state) {
-        h.frame(time);
-        glFinish();
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["faults"] = double(Bench::pageFaults() - faults) / double(state.iterations());
-    state.counters["models"] = h.drawn.models;
-    state.counters["triangles"] = h.drawn.triangles;
+    Bench::timeFramesAt(state, time);
+    state.counters["models"] = Bench::harness().drawn.models;
+    state.counters["triangles"] = Bench::harness().drawn.triangles;
 }
 
 void sceneFrames(benchmark::State& state)
 {
     frames(state, kSceneTime);
-    if (opened().drawn.models == 0)
+    if (Bench::harness().drawn.models == 0)
         state.SkipWithError("the scene drew no model");
 }
 
@@ -264,22 +243,10 @@ void bareFrames(benchmark::State& state)
 
 } // namespace
 
-// --cold: the allocator as glibc leaves it. The driver bins each frame's
-// triangles into tens of megabytes of heap blocks and frees them at the next
-// frame's clear; whether glibc then hands the top of the heap back to the
-// system (and the next frame faults every page in again) depends on where
-// other long-lived blocks happen to lie, not on the GL calls. Otherwise the
-// allocator as the runtime sets it up: freed memory stays with the process,
-// for both loops alike.
 int main(int argc, char** argv)
 {
-    if (!Bench::takeOption(argc, argv, "--cold"))
-        App::configureAllocator();
-    benchmark::RegisterBenchmark("SceneEffect", sceneFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-    benchmark::RegisterBenchmark("BareLoop", bareFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    harness.reset();
-    benchmark::Shutdown();
-    return 0;
+    Bench::startFrameBenchmarks(argc, argv, {archive});
+    Bench::add("SceneEffect", sceneFrames)->MinTime(2.0);
+    Bench::add("BareLoop", bareFrames)->MinTime(2.0);
+    return Bench::runFrameBenchmarks();
 }

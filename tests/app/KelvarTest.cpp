@@ -1,6 +1,6 @@
 // The application on archives built in the test: which file and which music
-// it takes, the music's start, the two preparations, the error overlay with
-// the first font, and the ends of the show.
+// it takes, the music's start and end, the two preparations, the error
+// overlay with the first font, and the ends of the show.
 #include "audio/Music.h"
 #include "core/CreatorRegistry.h"
 #include "examples/DemoBuilder.h"
@@ -90,6 +90,30 @@ TEST(Kelvar, MusicStartsAtTheTracksStartAndEveryNodeIsPreparedTwice)
     EXPECT_EQ(probeLog(), prepared);
     EXPECT_GE(Music::getPosition(), 5.0f);
     EXPECT_LT(Music::getPosition(), 6.0f);
+}
+
+// Counts the music's ends at unload, each ending as the application's does.
+class CountedMusicStops : public TestSupport::TrackHarness {
+public:
+    using TrackHarness::TrackHarness;
+    void stopMusic() override
+    {
+        ++stops;
+        Kelvar::stopMusic();
+    }
+    int stops = 0;
+};
+
+TEST(Kelvar, UnloadEndsTheMusicThroughItsOverridableStep)
+{
+    TestSupport::TempDir dir;
+    const std::string song = TestSupport::makeSine(dir, "song", {440.0, 0.3, 1.0}) + ".ogg";
+    CountedMusicStops h(
+        archive(track(0.0f, 100.0f), {Example::plainResource("song.ogg", TestSupport::TempDir::readFile(song))}));
+    ASSERT_TRUE(Music::stream);
+    h.onKeyUp(27);
+    EXPECT_EQ(h.stops, 1);
+    EXPECT_FALSE(Music::stream);
 }
 
 // Raises GL_INVALID_ENUM when it draws.

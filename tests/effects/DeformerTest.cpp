@@ -4,6 +4,7 @@
 #include "GridFixture.h"
 #include "effects/DeformerEffect.h"
 #include "examples/Parameters.h"
+#include "support/Floats.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@ using Example::setVector2;
 using GridTest::same;
 using GridTest::sameGrid;
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
+using TestSupport::kNaN;
+using TestSupport::kInf;
 
 class DeformerTest : public GridTest::GridFixture {
 protected:

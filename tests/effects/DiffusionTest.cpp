@@ -3,6 +3,7 @@
 #include "GridFixture.h"
 #include "effects/DiffusionEffect.h"
 #include "examples/Parameters.h"
+#include "support/Floats.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ namespace {
 using Core::Ref;
 using GridTest::sameGrid;
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
+using TestSupport::kNaN;
+using TestSupport::kInf;
 
 class DiffusionTest : public GridTest::GridFixture {
 protected:

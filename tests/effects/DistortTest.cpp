@@ -3,6 +3,7 @@
 #include "GridFixture.h"
 #include "effects/DistortEffect.h"
 #include "examples/Parameters.h"
+#include "support/Floats.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using Example::setFloat;
 using Example::setInteger;
 using GridTest::sameGrid;
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+using TestSupport::kNaN;
 
 class DistortTest : public GridTest::GridFixture {
 protected:

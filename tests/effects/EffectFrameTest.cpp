@@ -30,7 +30,8 @@ using Example::setInteger;
 using Example::setString;
 using Example::setVector2;
 using Example::setVector4;
-using Pixel = std::array<uint8_t, 4>;
+using TestSupport::describe;
+using TestSupport::Pixel;
 
 // 64 x 64: red top left, green top right, blue bottom left, white bottom right.
 Example::Picture quadrants()
@@ -60,21 +61,9 @@ bool near(const Pixel& got, const Pixel& want, int tolerance = 6)
     return true;
 }
 
-bool dark(const Pixel& p)
+bool nearlyBlack(const Pixel& p)
 {
     return p[0] < 8 && p[1] < 8 && p[2] < 8;
-}
-
-std::string describe(const Pixel& p)
-{
-    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
-}
-
-// The loaded track's n-th child as an effect of kind T.
-template <class T>
-T& child(TestSupport::TrackHarness& h, size_t n)
-{
-    return dynamic_cast<T&>(*h.getTrack()->getChildren().at(n));
 }
 
 std::string fontFile()
@@ -108,13 +97,13 @@ protected:
         const int inside[][2] = {{x0, y0}, {x1 - 1, y0}, {x0, y1 - 1}, {x1 - 1, y1 - 1}};
         for (const auto& p : inside) {
             if (p[0] >= 0 && p[1] >= 0) {
-                EXPECT_FALSE(dark(h.pixel(p[0], p[1]))) << "inside at " << p[0] << "," << p[1];
+                EXPECT_FALSE(nearlyBlack(h.pixel(p[0], p[1]))) << "inside at " << p[0] << "," << p[1];
             }
         }
         const int outside[][2] = {{x0 - 1, y0}, {x0, y0 - 1}, {x1, y1 - 1}, {x1 - 1, y1}};
         for (const auto& p : outside) {
             if (p[0] >= 0 && p[1] >= 0 && p[0] < 640 && p[1] < 480) {
-                EXPECT_TRUE(dark(h.pixel(p[0], p[1]))) << "outside at " << p[0] << "," << p[1];
+                EXPECT_TRUE(nearlyBlack(h.pixel(p[0], p[1]))) << "outside at " << p[0] << "," << p[1];
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "render/GLStateQuery.h"
 #include "render/TextureImage.h"
 #include "render/TextureLibrary.h"
+#include "support/Floats.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,8 @@ using Example::setInteger;
 using Example::setString;
 using TestSupport::child;
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using TestSupport::kInf;
+using TestSupport::kNaN;
 
 // The three effects over a 4 x 3 picture, with a render target whose
 // texture is not an image texture.

@@ -2,6 +2,7 @@
 // application on the real driver, read back and compared with the same
 // texture drawn full-screen by a plain quad, with the pieces' own records,
 // and with the draw-mode model.
+#include "../render/GLChecks.h"
 #include "BlendModel.h"
 #include "PlainQuad.h"
 #include "effects/BlocksEffect.h"
@@ -13,6 +14,7 @@
 #include "examples/Parameters.h"
 #include "render/TextureLibrary.h"
 #include "support/TrackHarness.h"
+#include "support/Floats.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@ using Pixels = std::vector<uint8_t>;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using TestSupport::kNaN;
 
 // 32 x 24 texels, each of its own colour: 20 x 20 pixels of the window each,
 // so that no pixel centre lies on a texel edge.
@@ -81,12 +83,6 @@ Ref<T> effect(const std::function<void(T&)>& set)
     Ref<T> e(new T);
     set(*e);
     return e;
-}
-
-template <class T>
-T& child(TestSupport::TrackHarness& h, size_t n)
-{
-    return dynamic_cast<T&>(*h.getTrack()->getChildren().at(n));
 }
 
 const uint8_t* at(const Pixels& p, int x, int y)
@@ -390,14 +386,7 @@ TEST(GenerativeFrameTest, DrawModesAgainstTheModel)
     }
 }
 
-GLint integer(GLenum name)
-{
-    GLint v = 0;
-    glGetIntegerv(name, &v);
-    return v;
-}
-
-float real(GLenum name)
+float glFloat(GLenum name)
 {
     GLfloat v = 0.0f;
     glGetFloatv(name, &v);
@@ -430,17 +419,17 @@ TEST(GenerativeFrameTest, StateAfterRender)
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glDisable(GL_LINE_SMOOTH);
-        const GLint modelview = integer(GL_MODELVIEW_STACK_DEPTH);
-        const GLint projection = integer(GL_PROJECTION_STACK_DEPTH);
+        const GLint modelview = TestSupport::integer(GL_MODELVIEW_STACK_DEPTH);
+        const GLint projection = TestSupport::integer(GL_PROJECTION_STACK_DEPTH);
         ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         e.render(&h, 0.5f);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         const bool drew = n < 3;
-        EXPECT_EQ(real(GL_LINE_WIDTH), drew ? 1.0f : 3.0f);
-        EXPECT_EQ(integer(GL_DEPTH_WRITEMASK), drew ? GL_TRUE : GL_FALSE);
-        EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), modelview);
-        EXPECT_EQ(integer(GL_PROJECTION_STACK_DEPTH), projection);
-        EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
+        EXPECT_EQ(glFloat(GL_LINE_WIDTH), drew ? 1.0f : 3.0f);
+        EXPECT_EQ(TestSupport::integer(GL_DEPTH_WRITEMASK), drew ? GL_TRUE : GL_FALSE);
+        EXPECT_EQ(TestSupport::integer(GL_MODELVIEW_STACK_DEPTH), modelview);
+        EXPECT_EQ(TestSupport::integer(GL_PROJECTION_STACK_DEPTH), projection);
+        EXPECT_EQ(TestSupport::integer(GL_MATRIX_MODE), GL_MODELVIEW);
         EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
         EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));

@@ -12,6 +12,7 @@
 #include "examples/Parameters.h"
 #include "math/MathCreators.h"
 #include "math/Random.h"
+#include "support/Floats.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,8 @@ namespace {
 using Core::Ref;
 using Records = std::vector<std::vector<float>>;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using TestSupport::kNaN;
+using TestSupport::kInf;
 
 // The program's generator: state = state x 214013 + 2531011, bits 16 to 30,
 // divided by 32767 and rounded to single precision.

@@ -21,15 +21,15 @@ Row size(const char* key, float value)
     return {key, Kind::Integer, "mesh resolution", {value}, nullptr, 1, 1};
 }
 
-struct ClassCase {
+struct GridClassCase {
     const char* name;
     const std::type_info& type;
     std::vector<Row> rows;
 };
 
-const std::vector<ClassCase>& classes()
+const std::vector<GridClassCase>& gridClasses()
 {
-    static const std::vector<ClassCase> table = {
+    static const std::vector<GridClassCase> table = {
         {"DistortEffect", typeid(EFX::DistortEffect),
             {kDrawMode, size("Rows", 32), size("Cols", 24),
                 {"Color", Kind::Vector4, "RGBA Color", {1, 1, 1, 1}, nullptr, 0, 0}, name("Texture"),
@@ -56,7 +56,7 @@ class GridEffectTest : public RegisteredEffects {};
 
 TEST_F(GridEffectTest, VariablesMatchTheirTables)
 {
-    for (const ClassCase& c : classes()) {
+    for (const GridClassCase& c : gridClasses()) {
         SCOPED_TRACE(c.name);
         const Ref<EFX::Node> effect = create(c.name);
         ASSERT_TRUE(effect);
@@ -80,7 +80,7 @@ TEST_F(GridEffectTest, VariablesMatchTheirTables)
 
 TEST_F(GridEffectTest, EachRoundTripsThroughTheRegistry)
 {
-    for (const ClassCase& c : classes()) {
+    for (const GridClassCase& c : gridClasses()) {
         SCOPED_TRACE(c.name);
         expectRoundTrip(create(c.name));
     }

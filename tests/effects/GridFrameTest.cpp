@@ -26,8 +26,8 @@ using Core::Ref;
 using GridModel::Vec2;
 using namespace Example;
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kGridWidth = 640;
+constexpr int kGridHeight = 480;
 
 // 256 x 256: texel (x, y) holds R = x, G = y.
 Picture coordinates()
@@ -134,7 +134,7 @@ protected:
     void expectCoordinates(int w, int hgt, const std::function<Vec2(int, int)>& coordinate)
     {
         const std::vector<uint8_t> pixels = h.pixels();
-        const float cell = std::min(static_cast<float>(kWidth) / w, static_cast<float>(kHeight) / hgt);
+        const float cell = std::min(static_cast<float>(kGridWidth) / w, static_cast<float>(kGridHeight) / hgt);
         const auto around = [](float a, float b) {
             const float d = std::fabs(a - b - std::round(a - b));
             return d;
@@ -151,9 +151,9 @@ protected:
                         change = std::max({change, std::fabs(n.x - want.x), std::fabs(n.y - want.y)});
                     }
                 const float tolerance = change / cell + 1.0f / 256.0f + 1e-4f;
-                const int x = std::min(static_cast<int>(static_cast<float>(i) / w * kWidth), kWidth - 1);
-                const int y = std::min(static_cast<int>(static_cast<float>(j) / hgt * kHeight), kHeight - 1);
-                const uint8_t* p = &pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
+                const int x = std::min(static_cast<int>(static_cast<float>(i) / w * kGridWidth), kGridWidth - 1);
+                const int y = std::min(static_cast<int>(static_cast<float>(j) / hgt * kGridHeight), kGridHeight - 1);
+                const uint8_t* p = &pixels[(static_cast<size_t>(y) * kGridWidth + x) * 4];
                 const float s = (p[0] + 0.5f) / 256.0f;
                 const float t = (p[1] + 0.5f) / 256.0f;
                 const std::string where = "vertex " + std::to_string(i) + ", " + std::to_string(j) + " at pixel " +
@@ -163,7 +163,7 @@ protected:
             }
     }
 
-    TestSupport::TrackHarness h{archive(), kWidth, kHeight};
+    TestSupport::TrackHarness h{archive(), kGridWidth, kGridHeight};
 };
 
 TEST_F(GridFrameTest, DistortDrawsTheJitteredCoordinatesAtItsVertices)
@@ -268,7 +268,7 @@ TEST_F(GridFrameTest, RenderLeavesTheStateAsItFoundItButDepthWrites)
                        {How::TexParamI, GL_TEXTURE_WRAP_T, {static_cast<float>(GL_REPEAT)}}},
                       label);
             glBindTexture(GL_TEXTURE_2D, 0);
-            const auto centre = h.pixel(kWidth / 2 + 7, kHeight / 2 + 5); // black unless drawn
+            const auto centre = h.pixel(kGridWidth / 2 + 7, kGridHeight / 2 + 5); // black unless drawn
             const bool drawn = centre[0] != 0 || centre[1] != 0;
             EXPECT_EQ(drawn, culled == GL_BACK || c.drawnWhenFrontFacesAreCulled) << label;
 

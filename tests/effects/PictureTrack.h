@@ -59,11 +59,4 @@ std::string pictureTrack(const std::vector<Core::Ref<EFX::Node>>& effects, AddPi
     return demo.bytes();
 }
 
-// The loaded track's n-th child as an effect of kind T.
-template <class T>
-T& child(TrackHarness& h, size_t n)
-{
-    return dynamic_cast<T&>(*h.getTrack()->getChildren().at(n));
-}
-
 } // namespace TestSupport

@@ -31,12 +31,8 @@ inline Path path()
     return e.ARB_fragment_program ? Path::ARB : Path::None;
 }
 
-using Pixel = std::array<uint8_t, 4>;
-
-inline std::string describe(const Pixel& p)
-{
-    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
-}
+using TestSupport::describe;
+using TestSupport::Pixel;
 
 class ShaderHarness : public TestSupport::TrackHarness {
 public:

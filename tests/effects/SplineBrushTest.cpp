@@ -2,6 +2,7 @@
 // loop as the effect's design first wrote it: the same stamps wherever that
 // loop ends within the frame's limit, and a finite stroke where it does not.
 #include "effects/SplineBrushEffect.h"
+#include "support/Floats.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using TestSupport::kInf;
+using TestSupport::kNaN;
 constexpr size_t kLimit = EFX::SplineBrushEffect::kMaxStamps;
 
 // The first loop: stamp while s is not greater than the time, s += 1 / segments.

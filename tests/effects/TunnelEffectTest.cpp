@@ -62,14 +62,14 @@ protected:
     Core::Ref<EFX::TunnelEffect> tunnel{new EFX::TunnelEffect};
 };
 
-struct CountCase {
+struct SizeCase {
     int32_t rows, cols;
     size_t vertices, indices;
 };
 
 TEST_F(TunnelTest, GridSizesAfterOneAndAfterTwoPrepares)
 {
-    const CountCase cases[] = {
+    const SizeCase cases[] = {
         {64, 64, 4096, 16128}, // the defaults
         {0, 64, 0, 0},         // no rings
         {64, 0, 0, 0},         // no columns
@@ -80,7 +80,7 @@ TEST_F(TunnelTest, GridSizesAfterOneAndAfterTwoPrepares)
         {2, 1, 2, 4},          // one column: each quad closes on itself
         {1024, 1024, 1 << 20, 4 * 1023 * 1024}, // at the limit
     };
-    for (const CountCase& c : cases) {
+    for (const SizeCase& c : cases) {
         setInteger(*tunnel, "Rows", c.rows);
         setInteger(*tunnel, "Cols", c.cols);
         for (int prepares = 1; prepares <= 2; ++prepares) {

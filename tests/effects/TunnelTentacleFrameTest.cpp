@@ -30,7 +30,8 @@ using Example::setFloat;
 using Example::setInteger;
 using Example::setString;
 using Example::setVector2;
-using Pixel = std::array<uint8_t, 4>;
+using TestSupport::describe;
+using TestSupport::Pixel;
 
 // Runs a test's action when the render walk reaches it: before and after
 // the effects, in the frame the application draws.
@@ -83,7 +84,7 @@ Ref<EFX::TentacleEffect> tentacle()
 }
 
 // An archive whose track holds a hook, the effects, and a hook.
-std::string archive(const std::vector<Ref<EFX::Node>>& effects)
+std::string hookedArchive(const std::vector<Ref<EFX::Node>>& effects)
 {
     Core::CreatorRegistry::instance().registerClass<FrameHook>("FrameHook");
     Example::DemoBuilder demo;
@@ -104,12 +105,6 @@ std::string archive(const std::vector<Ref<EFX::Node>>& effects)
     return demo.bytes();
 }
 
-template <class T>
-T& child(TestSupport::TrackHarness& h, size_t n)
-{
-    return dynamic_cast<T&>(*h.getTrack()->getChildren().at(n));
-}
-
 FrameHook& lastHook(TestSupport::TrackHarness& h)
 {
     return child<FrameHook>(h, h.getTrack()->getChildren().size() - 1);
@@ -125,11 +120,6 @@ bool bright(const Pixel& p)
     return p[0] > 100 && p[1] > 100 && p[2] > 100;
 }
 
-std::string describe(const Pixel& p)
-{
-    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
-}
-
 // --- Tunnel ---------------------------------------------------------------
 
 class TunnelFrameTest : public ::testing::Test {
@@ -142,7 +132,7 @@ protected:
         return t;
     }
 
-    TestSupport::TrackHarness h{archive({still()}), 1024, 768};
+    TestSupport::TrackHarness h{hookedArchive({still()}), 1024, 768};
     EFX::TunnelEffect& effect = child<EFX::TunnelEffect>(h, 1);
 };
 
@@ -252,7 +242,7 @@ TEST_P(TentacleFrameTest, QuadsAndOutlinesWhereTheLayoutPutsThem)
     setFloat(*chain, "Direction", c.direction);
     // The effector on the chain's axis: nothing turns.
     setVector2(*chain, "Effector", c.x + 200.0f * c.dx, c.y + 200.0f * c.dy);
-    TestSupport::TrackHarness h(archive({chain}), 640, 480);
+    TestSupport::TrackHarness h(hookedArchive({chain}), 640, 480);
     h.frame(1.0f);
 
     // Joint k is a 40 x 40 quad from 100 k along the chain: red where its
@@ -296,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, TentacleFrameTest,
 
 class BothFrameTest : public ::testing::Test {
 protected:
-    TestSupport::TrackHarness h{archive({tunnel(), tentacle()}), 320, 240};
+    TestSupport::TrackHarness h{hookedArchive({tunnel(), tentacle()}), 320, 240};
     EFX::TunnelEffect& tube = child<EFX::TunnelEffect>(h, 1);
     EFX::TentacleEffect& arm = child<EFX::TentacleEffect>(h, 2);
 };

@@ -1,4 +1,5 @@
 #include "support/Probe.h"
+#include "support/Floats.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ using TestSupport::probeLog;
 
 namespace {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+using TestSupport::kNaN;
 
 struct IntervalCase {
     float start;

@@ -1,6 +1,7 @@
 // ARB and GLSL programs on the real driver: the driver's own error texts,
-// the section split with its shared shaders, sampler units in the driver's
-// order, the "time" uniform, program binding and the program resources.
+// the section split with its shared shaders and their deletion, sampler
+// units in the driver's order, the "time" uniform, program binding and the
+// program resources.
 #include "GLChecks.h"
 
 #include "core/CreatorRegistry.h"
@@ -294,6 +295,24 @@ TEST_F(ProgramTest, SectionsShareTheShadersOfNamedPrograms)
         const std::string message = loadError<GLSLProgram>(text);
         EXPECT_NE(message.find("\"nowhere.glsl\""), std::string::npos) << message;
     }
+}
+
+TEST_F(ProgramTest, ShadersGoWithTheLastProgramThatHasThemAttached)
+{
+    const auto base = loaded<GLSLProgram>(glsl(kVertex, kFragment));
+    base->setName("base.glsl");
+    renderer().addGLSLProgram(base);
+    const auto shared = loaded<GLSLProgram>("#vertexprogram( base.glsl)\n#fragmentprogram\n" + std::string(kPlainFragment));
+    const GLuint vertex = base->getVertexShader();
+    const GLuint baseFragment = base->getFragmentShader();
+    const GLuint sharedFragment = shared->getFragmentShader();
+
+    base->destroy();
+    EXPECT_FALSE(glIsShader(baseFragment));
+    EXPECT_TRUE(glIsShader(vertex)); // still attached to the program sharing it
+    shared->destroy();
+    EXPECT_FALSE(glIsShader(vertex));
+    EXPECT_FALSE(glIsShader(sharedFragment));
 }
 
 TEST_F(ProgramTest, ResourcesRegisterTheirProgramsByName)

@@ -2,6 +2,7 @@
 // integer extremes, and meshes without vertices or faces: no deformer
 // crashes or hangs, and finite values give finite meshes.
 #include "DeformerFixture.h"
+#include "support/Floats.h"
 
 #include <chrono>
 #include <limits>
@@ -11,8 +12,8 @@ using namespace DeformerTest;
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using TestSupport::kNaN;
+using TestSupport::kInf;
 constexpr float kHuge = std::numeric_limits<float>::max();
 
 class DeformerBadInputTest : public DeformerFixture {};

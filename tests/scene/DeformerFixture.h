@@ -2,6 +2,7 @@
 // Deformers made by their registered names with chosen variable values, on
 // flag-16 models of chosen points.
 #include "SceneFixture.h"
+#include "TestMeshes.h"
 #include "core/FloatVariable.h"
 #include "core/IntegerVariable.h"
 #include "core/VectorVariable.h"
@@ -16,6 +17,7 @@
 
 namespace DeformerTest {
 
+using SceneTest::modelOf;
 using Vec = Math::Vector3;
 using Value = std::variant<int32_t, float, Vec>;
 
@@ -85,16 +87,6 @@ inline Core::Ref<SG::Mesh> meshOf(const std::vector<Vec>& points, const Vec& nor
     mesh->computeBounds();
     mesh->setFlags(SG::Mesh::ClientMemory);
     return mesh;
-}
-
-// A model of the mesh with the controllers in list order.
-inline Core::Ref<SG::Model> modelOf(Core::Ref<SG::Mesh> mesh, const std::vector<Core::Ref<SG::Controller>>& controllers)
-{
-    Core::Ref<SG::Model> model(new SG::Model);
-    model->setMesh(std::move(mesh));
-    for (const auto& c : controllers)
-        model->addController(c);
-    return model;
 }
 
 // The positions after one frame at the time.

@@ -6,6 +6,7 @@
 #include "scene/Group.h"
 #include "scene/Model.h"
 
+using SceneTest::modelOf;
 using SceneTest::square;
 
 namespace {
@@ -32,13 +33,6 @@ public:
     }
     bool deformed = false;
 };
-
-Core::Ref<SG::Model> modelOf(Core::Ref<SG::Mesh> mesh)
-{
-    Core::Ref<SG::Model> model(new SG::Model);
-    model->setMesh(std::move(mesh));
-    return model;
-}
 
 void expectUntouched(const SG::Mesh& mesh, const std::string& what)
 {

@@ -4,6 +4,7 @@
 #include "core/IntegerVariable.h"
 #include "math/Envelope.h"
 #include "scene/DeformerFrame.h"
+#include "support/Floats.h"
 
 #include <limits>
 
@@ -12,7 +13,7 @@ using namespace DeformerTest;
 namespace {
 
 constexpr float kHalfPi = 1.5707964f;
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using TestSupport::kInf;
 constexpr int32_t kMinInt = std::numeric_limits<int32_t>::min();
 
 class DeformerValuesTest : public DeformerFixture {};

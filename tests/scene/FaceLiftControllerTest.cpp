@@ -13,6 +13,7 @@
 namespace {
 
 using SceneRecords::ByteWriter;
+using SceneTest::modelOf;
 using SceneTest::square;
 
 Core::Ref<Math::Envelope> constant(float value)
@@ -52,13 +53,6 @@ std::string liftRecord(bool bevel, const std::vector<StreamedOperation>& operati
             w.raw(constantRecord(o.scale));
     }
     return w.data();
-}
-
-Core::Ref<SG::Model> modelOf(Core::Ref<SG::Mesh> mesh)
-{
-    Core::Ref<SG::Model> model(new SG::Model);
-    model->setMesh(std::move(mesh));
-    return model;
 }
 
 // addOperation of either kind, with the bevel's scale 1.

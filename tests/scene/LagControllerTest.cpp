@@ -61,7 +61,7 @@ struct Lagging {
     }
 };
 
-SG::LagController* kind(bool lazy)
+SG::LagController* lagKind(bool lazy)
 {
     if (lazy)
         return new SG::LazyPointsController;
@@ -164,7 +164,7 @@ TEST_F(LagControllerTest, InvertTurnsTheOtherWay)
     };
     for (const auto& c : cases) {
         for (bool lazy : {false, true}) {
-            Lagging lagging(kind(lazy), 0.25f, c.invert);
+            Lagging lagging(lagKind(lazy), 0.25f, c.invert);
             sweep(*lagging.transform, "Rotation", {0.5f, 0, 0}, {0.5f, 0, 0});
             lagging.model->updateAll(1.0f);
             EXPECT_NEAR(heading(lagging.world(1)), c.angle, 1e-6f) << c.invert << " " << lagging.lag->getName();
@@ -204,7 +204,7 @@ TEST_F(LagControllerTest, NonFiniteLagRatesAndNoTransformControllerDoNotFault)
     const float inf = std::numeric_limits<float>::infinity();
     for (float rate : {std::numeric_limits<float>::quiet_NaN(), inf, -inf, -1e30f}) {
         for (bool lazy : {false, true}) {
-            Lagging lagging(kind(lazy), rate);
+            Lagging lagging(lagKind(lazy), rate);
             sweep(*lagging.transform, "Rotation", {0, 0, 0}, {2, 1, 3});
             sweep(*lagging.transform, "Position", {0, 0, 0}, {2, 1, 3});
             for (float t : {0.0f, 5.0f, 20.0f})

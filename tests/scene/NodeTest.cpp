@@ -6,6 +6,7 @@
 #include "scene/FieldOfViewController.h"
 #include "scene/Group.h"
 #include "scene/TransformController.h"
+#include "support/Floats.h"
 
 #include <cmath>
 #include <limits>
@@ -15,8 +16,8 @@ using SceneTest::sceneLog;
 
 namespace {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
+using TestSupport::kNaN;
+using TestSupport::kInf;
 
 void expectVector(const Math::Vector3& v, float x, float y, float z, const std::string& what = "")
 {

@@ -9,9 +9,11 @@
 #include "scene/Scene.h"
 #include "scene/SceneResource.h"
 #include "support/TestRenderer.h"
+#include "support/Floats.h"
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <functional>
 #include <limits>
 
@@ -19,8 +21,8 @@ using SceneTest::sceneLog;
 
 namespace {
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using TestSupport::kInf;
+using TestSupport::kNaN;
 
 class ParticleSystemTest : public SceneTest::SceneFixture {
 protected:
@@ -29,7 +31,7 @@ protected:
 
 // An operator kind that logs its name each time it runs.
 template <class Base>
-class Logged : public Base {
+class LoggedOperator : public Base {
 public:
     void apply(std::vector<SG::Particle>& particles, float dt) override
     {
@@ -58,10 +60,10 @@ Core::Ref<SG::FireEmitter> burst(float pending)
 TEST_F(ParticleSystemTest, OperatorsGatherForcesBeforeTurningThemIntoVelocity)
 {
     Core::Ref<SG::Particles> system(new SG::Particles);
-    system->addOperator(named<Logged<SG::RadialForce>>("A"));
-    system->addOperator(named<Logged<SG::ForceToVelocity>>("B"));
-    system->addOperator(named<Logged<SG::ReflectionPlane>>("C"));
-    system->addOperator(named<Logged<SG::ForceToVelocity>>("D"));
+    system->addOperator(named<LoggedOperator<SG::RadialForce>>("A"));
+    system->addOperator(named<LoggedOperator<SG::ForceToVelocity>>("B"));
+    system->addOperator(named<LoggedOperator<SG::ReflectionPlane>>("C"));
+    system->addOperator(named<LoggedOperator<SG::ForceToVelocity>>("D"));
     system->addOperator(nullptr);
     system->addEmitter(nullptr);
     system->update(0.0f);
@@ -148,8 +150,8 @@ TEST_F(ParticleSystemTest, DepthSortPutsFarthestFirstAndNaNLast)
     particles.resize(300);
     for (size_t i = 0; i < particles.size(); ++i)
         particles[i].position = {0.0f, 0.0f, i % 3 == 0 ? kNaN : -static_cast<float>((i * 37) % 101)};
-    particles[1].position.z = -kInfinity;
-    particles[2].position.z = kInfinity;
+    particles[1].position.z = -kInf;
+    particles[2].position.z = kInf;
     system->sortByDepth({0.0f, 0.0f, -1.0f, -1.0f});
     size_t numbers = 0;
     while (numbers < particles.size() && !std::isnan(particles[numbers].depth))
@@ -159,11 +161,11 @@ TEST_F(ParticleSystemTest, DepthSortPutsFarthestFirstAndNaNLast)
         EXPECT_TRUE(std::isnan(particles[i].depth)) << i;
     for (size_t i = 1; i < numbers; ++i)
         EXPECT_GE(particles[i - 1].depth, particles[i].depth) << i;
-    EXPECT_EQ(particles.front().depth, kInfinity);
+    EXPECT_EQ(particles.front().depth, kInf);
     EXPECT_EQ(particles[1].depth, 99.0f);
     EXPECT_EQ(particles[1].position.z, -100.0f);
     EXPECT_EQ(particles[numbers - 2].depth, -1.0f);
-    EXPECT_EQ(particles[numbers - 1].depth, -kInfinity);
+    EXPECT_EQ(particles[numbers - 1].depth, -kInf);
 
     // Without a renderer nothing is sorted.
     std::swap(particles.front(), particles.back());
@@ -179,14 +181,14 @@ TEST_F(ParticleSystemTest, EmissionStopsAtTheCap)
     // Records without an emitter stand in for the first ones emitted.
     system->getParticles().resize(SG::Particles::kParticleLimit - 3);
     Core::Ref<SG::NewtonEmitter> newton(new SG::NewtonEmitter);
-    newton->getProps().pending = kInfinity;
+    newton->getProps().pending = kInf;
     system->addEmitter(newton);
     system->update(0.0f);
     ASSERT_EQ(system->getParticles().size(), SG::Particles::kParticleLimit);
     EXPECT_EQ(system->getParticles().back().emitter, newton.get());
-    EXPECT_EQ(newton->getProps().pending, kInfinity);
+    EXPECT_EQ(newton->getProps().pending, kInf);
 
-    auto fire = burst(kInfinity);
+    auto fire = burst(kInf);
     fire->getProps().flags |= SG::ParticleEmitterProps::Reuse;
     fire->getProps().lifeMean = 1.0f;
     system->addEmitter(fire);
@@ -233,8 +235,9 @@ TEST_F(ParticleSystemTest, StoredBurstSceneEmitsWithinTheClamp)
 {
     std::ifstream file(TEST_DATA "/scene-particle-burst-timeout.bin", std::ios::binary);
     ASSERT_TRUE(file);
-    Core::Ref<SG::SceneResource> resource(new SG::SceneResource);
-    ASSERT_NO_THROW(resource->read(file));
+    std::stringstream record;
+    record << "SceneResource" << '\0' << file.rdbuf();
+    ASSERT_TRUE(readObject<SG::SceneResource>(record.str()));
     std::vector<SG::Particles*> systems;
     const std::function<void(const Core::Ref<Core::Node>&)> gather = [&](const Core::Ref<Core::Node>& node) {
         if (auto* system = dynamic_cast<SG::Particles*>(node.get()))
@@ -361,7 +364,7 @@ TEST_F(ParticleSystemTest, FactorZeroKillsAtTheNextStep)
         p.emitter = emitter.get();
         std::vector<SG::Particle> particles{p};
         op->apply(particles, 0.1f);
-        EXPECT_EQ(particles[0].intensity, -kInfinity);
+        EXPECT_EQ(particles[0].intensity, -kInf);
         EXPECT_EQ(particles[0].velocity.y, -1.0f);
         EXPECT_EQ(particles[0].position.y, -0.5f);
         emitter->updateParticle(particles[0], 0.1f);

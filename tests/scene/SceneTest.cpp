@@ -28,6 +28,7 @@
 #include "scene/SceneResource.h"
 #include "scene/Switch.h"
 #include "scene/TransformController.h"
+#include "support/Floats.h"
 
 #include <cmath>
 #include <limits>
@@ -37,7 +38,7 @@ using namespace SceneRecords;
 
 namespace {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+using TestSupport::kNaN;
 
 std::string camera(const std::string& name)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // Small meshes for the scene-graph tests.
+#include "scene/Controller.h"
 #include "scene/Mesh.h"
+#include "scene/Model.h"
 
 #include <algorithm>
 #include <array>
@@ -65,6 +67,16 @@ inline Core::Ref<SG::Mesh> grid(const Math::Vector2& corner, const Math::Vector2
     mesh->setFlags(flags);
     mesh->buildBatches();
     return mesh;
+}
+
+// A model of the mesh with the controllers in list order.
+inline Core::Ref<SG::Model> modelOf(Core::Ref<SG::Mesh> mesh, const std::vector<Core::Ref<SG::Controller>>& controllers = {})
+{
+    Core::Ref<SG::Model> model(new SG::Model);
+    model->setMesh(std::move(mesh));
+    for (const auto& c : controllers)
+        model->addController(c);
+    return model;
 }
 
 } // namespace SceneTest

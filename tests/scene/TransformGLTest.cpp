@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr float kDegrees = 57.29578f;
+constexpr float kDegreesPerRadian = 57.29578f;
 
-struct Pose {
+struct Level {
     Math::Vector3 position{};
     Math::Vector3 pivot{};
     Math::Vector3 rotation{};
@@ -23,16 +23,16 @@ struct Pose {
 // The model-view matrix after the calls for each level, as (row, column) of
 // the matrix GL applies to points. Heading turns about Y, pitch about X,
 // bank about Z, each the other way from glRotatef.
-Math::Matrix4 glChain(const std::vector<Pose>& chain)
+Math::Matrix4 glChain(const std::vector<Level>& chain)
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    for (const Pose& p : chain) {
+    for (const Level& p : chain) {
         glTranslatef(p.position.x, p.position.y, p.position.z);
         glTranslatef(p.pivot.x, p.pivot.y, p.pivot.z);
-        glRotatef(-p.rotation.x * kDegrees, 0, 1, 0);
-        glRotatef(-p.rotation.y * kDegrees, 1, 0, 0);
-        glRotatef(-p.rotation.z * kDegrees, 0, 0, 1);
+        glRotatef(-p.rotation.x * kDegreesPerRadian, 0, 1, 0);
+        glRotatef(-p.rotation.y * kDegreesPerRadian, 1, 0, 0);
+        glRotatef(-p.rotation.z * kDegreesPerRadian, 0, 0, 1);
         glScalef(p.scale.x, p.scale.y, p.scale.z);
         glTranslatef(-p.pivot.x, -p.pivot.y, -p.pivot.z);
     }
@@ -46,10 +46,10 @@ Math::Matrix4 glChain(const std::vector<Pose>& chain)
 }
 
 // A chain of groups with the poses, updated from its root; returns the last.
-Core::Ref<SG::Node> nodeChain(const std::vector<Pose>& chain, Core::Ref<SG::Node>& root)
+Core::Ref<SG::Node> nodeChain(const std::vector<Level>& chain, Core::Ref<SG::Node>& root)
 {
     Core::Ref<SG::Node> last;
-    for (const Pose& p : chain) {
+    for (const Level& p : chain) {
         Core::Ref<SG::Node> node(new SG::Group);
         node->setPosition(p.position);
         node->setPivotPoint(p.pivot);
@@ -74,7 +74,7 @@ TEST_F(TransformGLTest, WorldMatricesMatchTheDriver)
 {
     const struct {
         const char* what;
-        std::vector<Pose> chain;
+        std::vector<Level> chain;
     } cases[] = {
         {"pivot with scale", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {2, 2, 2}}}},
         {"heading alone", {{{0, 0, 0}, {0, 0, 0}, {0.7f, 0, 0}}}},

@@ -117,4 +117,19 @@ private:
     std::optional<double> fixedFrameTime;
 };
 
+using Pixel = std::array<uint8_t, 4>;
+
+// "r,g,b" of a pixel, for failure messages.
+inline std::string describe(const Pixel& p)
+{
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+}
+
+// The loaded track's n-th child as an effect of kind T.
+template <class T>
+T& child(TrackHarness& h, size_t n)
+{
+    return dynamic_cast<T&>(*h.getTrack()->getChildren().at(n));
+}
+
 } // namespace TestSupport

@@ -41,15 +41,12 @@ inline Archive archive;
 inline std::unique_ptr<TestSupport::TrackHarness> harness;
 } // namespace Detail
 
-// Starts a frame benchmark program before it registers its benchmarks: the
-// process as kelvar starts it, then Google Benchmark's options taken out of
-// the arguments (the program's own stay). The harness will open `archive`.
+// Starts a frame benchmark program before it registers its benchmarks:
+// Google Benchmark's options taken out of the arguments (the program's own
+// stay). The harness will open `archive`. The process itself starts as kelvar
+// does (StartUp.cpp).
 inline void startFrameBenchmarks(int& argc, char** argv, Archive archive)
 {
-    // ALLOCATOR: the one place where a frame benchmark may set it, and only
-    // by calling the function that kelvar's own start-up calls (in app/), so
-    // that every figure holds for kelvar. kelvar leaves glibc's allocator as
-    // it is, so nothing is called here yet.
     Detail::archive = std::move(archive);
     benchmark::Initialize(&argc, argv);
 }

@@ -98,12 +98,14 @@ Emission EmitterEffect::emission(int32_t i, int32_t count) const
     return e;
 }
 
-void EmitterEffect::drawTextured(Rend::Renderer& renderer, const std::function<void()>& draw) const
+void EmitterEffect::bindTexture(Rend::Renderer& renderer) const
 {
-    const Frame2D frame(0.0, 1.0, 1.0, 0.0, Frame2D::Culling::Kept);
     renderer.bindTexture(0, texture);
     setUpTexture({.clamp = true});
-    draw();
+}
+
+void EmitterEffect::unbindTexture(Rend::Renderer& renderer) const
+{
     renderer.unbindTexture(0, texture);
     glLineWidth(1.0f);
 }

@@ -5,13 +5,13 @@
 // generator, and a piece's flight from its start to its end point.
 #include "core/Ref.h"
 #include "effects/Effect.h"
+#include "effects/Frame2D.h"
 #include "math/Matrix3.h"
 #include "math/Vector2.h"
 #include "math/Vector4.h"
 #include "render/Texture.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -65,9 +65,20 @@ protected:
     // Runs `draw` in the unit square (y down) with face culling as found and
     // the texture bound on unit 0, clamped; then unbinds it and sets the line
     // width back to 1.
-    void drawTextured(Rend::Renderer& renderer, const std::function<void()>& draw) const;
+    template <class Draw>
+    void drawTextured(Rend::Renderer& renderer, Draw&& draw) const
+    {
+        const Frame2D frame(0.0, 1.0, 1.0, 0.0, Frame2D::Culling::Kept);
+        bindTexture(renderer);
+        draw();
+        unbindTexture(renderer);
+    }
 
     Core::Ref<Rend::Texture> texture;
+
+private:
+    void bindTexture(Rend::Renderer& renderer) const;
+    void unbindTexture(Rend::Renderer& renderer) const;
 };
 
 } // namespace EFX

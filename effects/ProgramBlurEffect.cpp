@@ -13,7 +13,8 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <span>
 
 namespace EFX {
 
@@ -110,8 +111,10 @@ void ProgramBlurEffect::render(Rend::Renderer* renderer, float time)
         setColor(program, {color.x, color.y, color.z, color.w});
     // A sampler that the program lacks gives unit -1: the pass draws without
     // binding anything.
-    const std::vector<int32_t> units =
-        glow || program.isGLSL() ? std::vector<int32_t>{program.unit("Texture0", 0)} : std::vector<int32_t>{2, 1, 0};
+    const std::array<int32_t, 1> glslUnits{program.unit("Texture0", 0)};
+    const std::array<int32_t, 3> arbUnits{2, 1, 0};
+    const std::span<const int32_t> units =
+        glow || program.isGLSL() ? std::span<const int32_t>(glslUnits) : std::span<const int32_t>(arbUnits);
     const float w = static_cast<float>(target->getWidth());
     const float h = static_cast<float>(target->getHeight());
     const float stepS = 1.0f / w;

@@ -48,7 +48,7 @@ BoundProgram::~BoundProgram()
         renderer.unbindFragmentProgram(fragment);
 }
 
-int32_t BoundProgram::unit(const std::string& sampler, int32_t arbUnit) const
+int32_t BoundProgram::unit(std::string_view sampler, int32_t arbUnit) const
 {
     return glsl ? glsl->findSampler(sampler) : arbUnit;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Rend {
 class Renderer;
@@ -49,7 +50,7 @@ public:
     const Core::Ref<Rend::GLSLProgram>& getGLSL() const { return glsl; }
     // The texture unit of an input: on the GLSL path the unit the program
     // gave the sampler (-1 when it has none), else the fixed ARB unit.
-    int32_t unit(const std::string& sampler, int32_t arbUnit) const;
+    int32_t unit(std::string_view sampler, int32_t arbUnit) const;
 
 private:
     Rend::Renderer& renderer;

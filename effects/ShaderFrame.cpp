@@ -5,6 +5,8 @@
 
 #include <GL/glew.h>
 
+#include <stdexcept>
+
 namespace EFX {
 
 ShaderFrame::ShaderFrame(Rend::Renderer& r, double width, double height, Core::Ref<Rend::GLSLProgram> glslProgram,
@@ -16,8 +18,10 @@ ShaderFrame::ShaderFrame(Rend::Renderer& r, double width, double height, Core::R
 
 ShaderFrame::~ShaderFrame()
 {
-    for (auto it = units.rbegin(); it != units.rend(); ++it)
-        renderer.unbindTexture(it->first, it->second);
+    while (unitCount > 0) {
+        const auto& [unit, texture] = units[--unitCount];
+        renderer.unbindTexture(unit, texture);
+    }
 }
 
 void ShaderFrame::bindTexture(int32_t unit, Core::Ref<Rend::Texture> texture, TextureSetup setup)
@@ -26,7 +30,9 @@ void ShaderFrame::bindTexture(int32_t unit, Core::Ref<Rend::Texture> texture, Te
     // up whatever unit is active, would touch a texture the effect does not own.
     if (unit < 0)
         return;
-    units.emplace_back(unit, texture);
+    if (unitCount == units.size())
+        throw std::logic_error("ShaderFrame: more texture bindings than texture units");
+    units[unitCount++] = {unit, texture};
     if (!texture)
         return;
     renderer.bindTexture(unit, texture);

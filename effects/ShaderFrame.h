@@ -7,11 +7,13 @@
 #include "core/Ref.h"
 #include "effects/Frame2D.h"
 #include "effects/ProgramChoice.h"
+#include "render/Renderer.h"
 #include "render/Texture.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 namespace EFX {
 
@@ -28,7 +30,9 @@ public:
 
     // Binds the texture on the unit and sets it up. Unit -1 (a sampler that
     // the program lacks) binds nothing and is not released. A null texture on
-    // a unit binds nothing, but the unit is still released at the end.
+    // a unit binds nothing, but the unit is still released at the end. A
+    // frame holds at most kTextureUnits bindings: one more throws
+    // std::logic_error.
     void bindTexture(int32_t unit, Core::Ref<Rend::Texture> texture, TextureSetup setup = {});
 
     // The quad in the draw mode, white, texture coordinates (0, 0) at
@@ -41,7 +45,10 @@ private:
     Rend::Renderer& renderer;
     Frame2D frame;
     BoundProgram bound;
-    std::vector<std::pair<int32_t, Core::Ref<Rend::Texture>>> units;
+    // The bindings to release, in binding order, held in place: a frame of
+    // a shader effect takes nothing from the heap.
+    std::array<std::pair<int32_t, Core::Ref<Rend::Texture>>, Rend::Renderer::kTextureUnits> units;
+    size_t unitCount = 0;
 };
 
 } // namespace EFX

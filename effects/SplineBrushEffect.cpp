@@ -42,14 +42,7 @@ void SplineBrushEffect::unprepare() {}
 std::vector<float> SplineBrushEffect::stampTimes(float start, float time, float segments)
 {
     std::vector<float> times;
-    const float step = 1.0f / segments;
-    for (float s = start; s <= time && times.size() < static_cast<size_t>(kMaxStamps);) {
-        times.push_back(s);
-        const float next = s + step;
-        if (!(next > s))
-            break;
-        s = next;
-    }
+    forEachStampTime(start, time, segments, [&times](float s) { times.push_back(s); });
     return times;
 }
 
@@ -82,7 +75,7 @@ void SplineBrushEffect::render(Rend::Renderer* renderer, float time)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glBegin(GL_QUADS);
     glColor4f(0.0f, 0.0f, 0.0f, dissolve);
-    for (const float s : stampTimes(getInterval().getStart(), time, segments)) {
+    forEachStampTime(getInterval().getStart(), time, segments, [&](float s) {
         // A Position of another kind writes nothing: the stamp lies at the default.
         Core::Vector2Value p = preset(kScreenCentre);
         if (path)
@@ -95,7 +88,7 @@ void SplineBrushEffect::render(Rend::Renderer* renderer, float time)
         glVertex2f(p.x - size, p.y - size);
         glTexCoord2f(1.0f, 0.0f);
         glVertex2f(p.x + size, p.y - size);
-    }
+    });
     glEnd();
 
     // Picture x (1 - mask) + what was there x mask. The blend function stays

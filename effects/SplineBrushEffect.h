@@ -30,6 +30,20 @@ public:
     // negative, not a number, zero or below the float spacing) and after
     // kMaxStamps stamps.
     static std::vector<float> stampTimes(float start, float time, float segments);
+    // Calls visit(s) for each of those times in order, keeping none.
+    template <class Visit>
+    static void forEachStampTime(float start, float time, float segments, Visit&& visit)
+    {
+        const float step = 1.0f / segments;
+        int32_t stamps = 0;
+        for (float s = start; s <= time && stamps < kMaxStamps; ++stamps) {
+            visit(s);
+            const float next = s + step;
+            if (!(next > s))
+                break;
+            s = next;
+        }
+    }
 
 private:
     Core::Ref<Rend::Texture> brush;

@@ -32,19 +32,26 @@ void TextEffect::prepare()
     getValue("Font", 0.0f, &name);
     font = Rend::FontLibrary::instance().find(name.value);
     prepareDrawMode();
+    // The text's storage grows here rather than in the first frame.
+    readText();
+}
+
+void TextEffect::readText()
+{
+    text.value.clear(); // the default
+    getValue("Text", 0.0f, &text);
 }
 
 void TextEffect::render(Rend::Renderer*, float time)
 {
     if (!font)
         return;
-    Core::StringValue text;
     Core::Vector2Value position;
     Core::Vector2Value pivot;
     Core::Vector2Value scale;
     Core::FloatValue angle;
     Core::Vector4Value color;
-    getValue("Text", 0.0f, &text);
+    readText();
     getValue("Position", time, &position);
     getValue("PivotPoint", time, &pivot);
     getValue("Scale", time, &scale);

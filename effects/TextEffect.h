@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Ref.h"
+#include "core/Value.h"
 #include "effects/Effect.h"
 #include "render/Font.h"
 
@@ -17,7 +18,11 @@ public:
     void render(Rend::Renderer* renderer, float time) override;
 
 private:
+    // The text's value at time 0, read anew into storage kept from frame to frame.
+    void readText();
+
     Core::Ref<Rend::Font> font;
+    Core::StringValue text;
 };
 
 } // namespace EFX

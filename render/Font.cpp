@@ -137,6 +137,24 @@ int32_t makeGlyph(FT_Face face, unsigned c, GLuint texture, GLuint list)
     return advance;
 }
 
+// One line of text from (x, y) on: each run of characters that have glyphs
+// in one call of their lists. A glyph's list moves on by its advance, so the
+// bytes without a glyph between runs take no room.
+void drawLine(float x, float y, std::string_view line)
+{
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
+    while (!line.empty()) {
+        const auto glyphs = std::find_if(line.begin(), line.end(),
+            [](char ch) { return static_cast<unsigned char>(ch) >= Font::kGlyphCount; });
+        const auto length = static_cast<size_t>(glyphs - line.begin());
+        if (length > 0)
+            glCallLists(static_cast<GLsizei>(length), GL_UNSIGNED_BYTE, line.data());
+        line.remove_prefix(std::min(length + 1, line.size()));
+    }
+    glPopMatrix();
+}
+
 } // namespace
 
 Font::~Font()
@@ -199,36 +217,25 @@ void Font::end()
     glDisable(GL_TEXTURE_2D);
 }
 
-void Font::draw(float x, float y, const std::string& text) const
+void Font::draw(float x, float y, std::string_view text) const
 {
     // Without display lists the list base would name someone else's lists.
     if (listBase == 0)
         return;
     const float lineStep = lineHeight / 0.63f;
-    std::string line;
-    int lineIndex = 0;
-    auto drawLine = [&] {
-        glPushMatrix();
-        glTranslatef(x, y + static_cast<float>(lineIndex) * lineStep, 0.0f);
-        glCallLists(static_cast<GLsizei>(line.size()), GL_UNSIGNED_BYTE, line.data());
-        glPopMatrix();
-        line.clear();
-        ++lineIndex;
-    };
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte == '\n')
-            drawLine();
-        else if (byte < kGlyphCount) // higher bytes have no glyph
-            line.push_back(ch);
+    for (int lineIndex = 0;; ++lineIndex) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        drawLine(x, y + static_cast<float>(lineIndex) * lineStep, text.substr(0, end));
+        if (end == text.size())
+            return;
+        text.remove_prefix(end + 1);
     }
-    drawLine();
 }
 
 void Font::draw(float x, float y, const char* text) const
 {
     if (text)
-        draw(x, y, std::string(text));
+        draw(x, y, std::string_view(text));
 }
 
 void Font::printf(float x, float y, const char* format, ...) const

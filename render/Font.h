@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Rend {
@@ -38,7 +39,7 @@ public:
 
     // Draws text with its first line's origin at (x, y); line breaks start
     // new lines. Bytes above 127 draw nothing.
-    void draw(float x, float y, const std::string& text) const;
+    void draw(float x, float y, std::string_view text) const;
     void draw(float x, float y, const char* text) const;
     // Draws the formatted text (at most 255 characters); a null format draws nothing.
     void printf(float x, float y, const char* format, ...) const __attribute__((format(printf, 4, 5)));

@@ -250,7 +250,7 @@ void GLSLProgram::destroy()
     uniforms.clear();
 }
 
-int32_t GLSLProgram::findSampler(const std::string& key) const
+int32_t GLSLProgram::findSampler(std::string_view key) const
 {
     if (!extensions().ARB_vertex_shader || !extensions().ARB_fragment_shader)
         return -1;
@@ -260,7 +260,7 @@ int32_t GLSLProgram::findSampler(const std::string& key) const
     return -1;
 }
 
-int32_t GLSLProgram::findUniform(const std::string& key) const
+int32_t GLSLProgram::findUniform(std::string_view key) const
 {
     if (!extensions().ARB_vertex_shader || !extensions().ARB_fragment_shader)
         return -1;
@@ -270,25 +270,25 @@ int32_t GLSLProgram::findUniform(const std::string& key) const
     return -1;
 }
 
-void GLSLProgram::setUniform1f(const std::string& name, float x) const
+void GLSLProgram::setUniform1f(std::string_view name, float x) const
 {
     if (const int32_t location = findUniform(name); location >= 0)
         glUniform1fARB(location, x);
 }
 
-void GLSLProgram::setUniform2f(const std::string& name, float x, float y) const
+void GLSLProgram::setUniform2f(std::string_view name, float x, float y) const
 {
     if (const int32_t location = findUniform(name); location >= 0)
         glUniform2fARB(location, x, y);
 }
 
-void GLSLProgram::setUniform3f(const std::string& name, float x, float y, float z) const
+void GLSLProgram::setUniform3f(std::string_view name, float x, float y, float z) const
 {
     if (const int32_t location = findUniform(name); location >= 0)
         glUniform3fARB(location, x, y, z);
 }
 
-void GLSLProgram::setUniform4f(const std::string& name, float x, float y, float z, float w) const
+void GLSLProgram::setUniform4f(std::string_view name, float x, float y, float z, float w) const
 {
     if (const int32_t location = findUniform(name); location >= 0)
         glUniform4fARB(location, x, y, z, w);

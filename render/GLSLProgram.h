@@ -5,6 +5,7 @@
 // every sampler uniform gets its own texture unit, in the driver's order.
 #include "render/Program.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,15 +32,15 @@ public:
     void load(const Core::Ref<Core::Resource>& resource) override;
 
     // The unit given to a sampler uniform; -1 when there is none.
-    int32_t findSampler(const std::string& name) const;
+    int32_t findSampler(std::string_view name) const;
     // The location of a float uniform; -1 when the program does not use it.
-    int32_t findUniform(const std::string& name) const;
+    int32_t findUniform(std::string_view name) const;
     // Set a float uniform of the program in use; nothing when it has none of
     // that name.
-    void setUniform1f(const std::string& name, float x) const;
-    void setUniform2f(const std::string& name, float x, float y) const;
-    void setUniform3f(const std::string& name, float x, float y, float z) const;
-    void setUniform4f(const std::string& name, float x, float y, float z, float w) const;
+    void setUniform1f(std::string_view name, float x) const;
+    void setUniform2f(std::string_view name, float x, float y) const;
+    void setUniform3f(std::string_view name, float x, float y, float z) const;
+    void setUniform4f(std::string_view name, float x, float y, float z, float w) const;
 
     uint32_t getVertexShader() const { return vertexShader; }
     uint32_t getFragmentShader() const { return fragmentShader; }

@@ -76,7 +76,7 @@ namespace {
 
 // The first program or target of the list whose name is the key.
 template <class T>
-Core::Ref<T> findByName(const std::vector<Core::Ref<T>>& list, const std::string& key)
+Core::Ref<T> findByName(const std::vector<Core::Ref<T>>& list, std::string_view key)
 {
     for (const auto& item : list)
         if (item->getName() == key)
@@ -156,7 +156,7 @@ Core::Ref<Texture> Renderer::getBoundTexture(int32_t unit) const
     return validUnit(unit) ? unitBindings[static_cast<size_t>(unit)] : nullptr;
 }
 
-int32_t Renderer::samplerUnit(const std::string& sampler) const
+int32_t Renderer::samplerUnit(std::string_view sampler) const
 {
     const Extensions& e = extensions();
     if (!e.ARB_multitexture || !e.ARB_shader_objects || !e.ARB_vertex_shader || !e.ARB_fragment_shader ||
@@ -165,13 +165,13 @@ int32_t Renderer::samplerUnit(const std::string& sampler) const
     return currentGLSLProgram->findSampler(sampler);
 }
 
-void Renderer::bindTexture(const std::string& sampler, Core::Ref<Texture> texture)
+void Renderer::bindTexture(std::string_view sampler, Core::Ref<Texture> texture)
 {
     if (const int32_t unit = samplerUnit(sampler); unit >= 0)
         bindTexture(unit, std::move(texture));
 }
 
-void Renderer::unbindTexture(const std::string& sampler, Core::Ref<Texture> texture)
+void Renderer::unbindTexture(std::string_view sampler, Core::Ref<Texture> texture)
 {
     if (const int32_t unit = samplerUnit(sampler); unit >= 0)
         unbindTexture(unit, std::move(texture));
@@ -235,17 +235,17 @@ void Renderer::unbindGLSLProgram(Core::Ref<GLSLProgram> program)
     programBits &= ~kGLSLProgramBit;
 }
 
-Core::Ref<VertexProgram> Renderer::findVertexProgram(const std::string& name) const
+Core::Ref<VertexProgram> Renderer::findVertexProgram(std::string_view name) const
 {
     return findByName(vertexPrograms, name);
 }
 
-Core::Ref<FragmentProgram> Renderer::findFragmentProgram(const std::string& name) const
+Core::Ref<FragmentProgram> Renderer::findFragmentProgram(std::string_view name) const
 {
     return findByName(fragmentPrograms, name);
 }
 
-Core::Ref<GLSLProgram> Renderer::findGLSLProgram(const std::string& name) const
+Core::Ref<GLSLProgram> Renderer::findGLSLProgram(std::string_view name) const
 {
     return findByName(glslPrograms, name);
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace SG {
@@ -142,8 +143,8 @@ public:
     Core::Ref<Texture> getBoundTexture(int32_t unit) const;
     // The same on the unit that the current GLSL program gives the sampler;
     // nothing unless a GLSL program and no ARB program is bound.
-    void bindTexture(const std::string& sampler, Core::Ref<Texture> texture);
-    void unbindTexture(const std::string& sampler, Core::Ref<Texture> texture);
+    void bindTexture(std::string_view sampler, Core::Ref<Texture> texture);
+    void unbindTexture(std::string_view sampler, Core::Ref<Texture> texture);
 
     // Program bits: which kinds of program are bound.
     static constexpr int32_t kVertexProgramBit = 1;
@@ -165,9 +166,9 @@ public:
     Core::Ref<GLSLProgram> getCurrentGLSLProgram() const { return currentGLSLProgram; }
 
     // The first listed program of that name (exact); null when none.
-    Core::Ref<VertexProgram> findVertexProgram(const std::string& name) const;
-    Core::Ref<FragmentProgram> findFragmentProgram(const std::string& name) const;
-    Core::Ref<GLSLProgram> findGLSLProgram(const std::string& name) const;
+    Core::Ref<VertexProgram> findVertexProgram(std::string_view name) const;
+    Core::Ref<FragmentProgram> findFragmentProgram(std::string_view name) const;
+    Core::Ref<GLSLProgram> findGLSLProgram(std::string_view name) const;
     // Appends, without a check for duplicates.
     void addVertexProgram(Core::Ref<VertexProgram> program);
     void addFragmentProgram(Core::Ref<FragmentProgram> program);
@@ -367,7 +368,7 @@ protected:
 private:
     // The unit that the current GLSL program gives a sampler, when sampler
     // binding applies; -1 otherwise.
-    int32_t samplerUnit(const std::string& sampler) const;
+    int32_t samplerUnit(std::string_view sampler) const;
 };
 
 } // namespace Rend

@@ -141,6 +141,11 @@ void Particles::sortByDepth(const Math::Plane& near)
     // one gather of the records in that order. A comparison sort of records
     // this large would move each of them many times over.
     const size_t count = particles.size();
+    // The keys and the sorted copy can hold as many records as the particle
+    // array, so that they grow only when it does (the copy becomes the array).
+    for (auto& list : sortKeys)
+        list.reserve(particles.capacity());
+    sortedRecords.reserve(particles.capacity());
     std::vector<uint64_t>& keys = sortKeys[0];
     keys.resize(count);
     sortKeys[1].resize(count);

@@ -27,13 +27,41 @@ bool Scene::compareStartTimes(const CameraEntry& a, const CameraEntry& b)
 
 void Scene::sortForDrawing(NodeList& nodes)
 {
-    std::stable_sort(nodes.begin(), nodes.end(), [](const Core::Ref<Node>& a, const Core::Ref<Node>& b) {
-        if (a->isDrawnLate() != b->isDrawnLate())
-            return a->isDrawnLate() < b->isDrawnLate();
-        const float da = a->getSortDepth();
-        const float db = b->getSortDepth();
-        return da < db || (!std::isnan(da) && std::isnan(db));
+    std::vector<DrawKey> keys;
+    NodeList sorted;
+    sortForDrawing(nodes, keys, sorted);
+}
+
+// A stable sort would take a buffer from the heap at every call: the keys
+// with their indices are sorted in place instead, and the nodes gathered in
+// that order.
+void Scene::sortForDrawing(NodeList& nodes, std::vector<DrawKey>& keys, NodeList& sorted)
+{
+    keys.clear();
+    for (const auto& node : nodes)
+        keys.push_back({node->isDrawnLate(), node->getSortDepth(), static_cast<uint32_t>(keys.size())});
+    std::sort(keys.begin(), keys.end(), [](const DrawKey& a, const DrawKey& b) {
+        if (a.late != b.late)
+            return a.late < b.late;
+        if (a.depth < b.depth || b.depth < a.depth)
+            return a.depth < b.depth;
+        if (std::isnan(a.depth) != std::isnan(b.depth))
+            return std::isnan(b.depth);
+        return a.index < b.index;
     });
+    sorted.clear();
+    for (const DrawKey& key : keys)
+        sorted.push_back(nodes[key.index]);
+    nodes.swap(sorted);
+    sorted.clear();
+}
+
+NodeList& Scene::collectForDrawing(Collector& collector)
+{
+    drawList.clear();
+    collector.collect(drawList);
+    sortForDrawing(drawList, drawKeys, sortedList);
+    return drawList;
 }
 
 void Scene::drawNodes(const NodeList& nodes, Rend::Renderer* renderer)
@@ -56,13 +84,12 @@ void Scene::render(Collector& collector, Rend::Renderer* renderer, bool keepCame
         if (currentCamera)
             renderer->setCamera(dynamic_cast<Camera*>(currentCamera.get()));
     }
-    NodeList nodes;
-    collector.collect(nodes);
-    sortForDrawing(nodes);
+    NodeList& nodes = collectForDrawing(collector);
     for (const auto& node : nodes)
         if (auto* light = dynamic_cast<Light*>(node.get()))
             renderer->enableLight(light);
     drawNodes(nodes, renderer);
+    nodes.clear();
     if (!keepCamera && currentCamera)
         renderer->setCamera(nullptr);
     renderer->resetLights();

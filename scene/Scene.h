@@ -6,6 +6,7 @@
 #include "scene/Collector.h"
 #include "scene/Node.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,11 +64,31 @@ public:
     // Each node's drawing under its world matrix.
     static void drawNodes(const NodeList& nodes, Rend::Renderer* renderer);
 
+protected:
+    // The nodes that the collector takes under the root, in drawing order,
+    // in a list whose storage the scene keeps from frame to frame, so that
+    // a frame allocates nothing once the list has grown. The caller empties
+    // it after drawing (it holds the nodes).
+    NodeList& collectForDrawing(Collector& collector);
+
 private:
+    // A node's place in the drawing order; the index (its place in the
+    // collected list) makes the order total, so an unstable sort keeps
+    // equal nodes in collected order.
+    struct DrawKey {
+        uint8_t late;
+        float depth;
+        uint32_t index;
+    };
+    static void sortForDrawing(NodeList& nodes, std::vector<DrawKey>& keys, NodeList& sorted);
+
     std::string name;
     Core::Ref<Node> root;
     Core::Ref<Node> currentCamera;
     std::vector<CameraEntry> cameras;
+    NodeList drawList;
+    NodeList sortedList;
+    std::vector<DrawKey> drawKeys;
 };
 
 } // namespace SG

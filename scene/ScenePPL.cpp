@@ -56,9 +56,7 @@ void ScenePPL::render(Collector& collector, Rend::Renderer* renderer, bool keepC
         if (camera)
             renderer->setCamera(dynamic_cast<Camera*>(camera.get()));
     }
-    NodeList nodes;
-    collector.collect(nodes);
-    sortForDrawing(nodes);
+    NodeList& nodes = collectForDrawing(collector);
     lights.clear();
     for (const auto& node : nodes)
         if (auto* light = dynamic_cast<Light*>(node.get()))
@@ -74,6 +72,7 @@ void ScenePPL::render(Collector& collector, Rend::Renderer* renderer, bool keepC
             renderer->setZBufferStateEnabled(false);
         }
     }
+    nodes.clear();
     renderer->setBlendStateEnabled(true);
     renderer->setZBufferStateEnabled(true);
     renderer->setProgramStateEnabled(true);

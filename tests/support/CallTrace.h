@@ -119,7 +119,7 @@ inline std::string traceDump(const std::string& apitrace, const std::vector<std:
     // would count the tracer's own allocations.
     std::string sanitizer = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
     sanitizer += ":verify_asan_link_order=0:detect_leaks=0";
-    const ChildResult traced = runChild(arguments, {{"ASAN_OPTIONS", sanitizer}}, std::chrono::seconds(120));
+    const ChildResult traced = runChild(arguments, {{"ASAN_OPTIONS", sanitizer}});
     if (traced.exitCode != 0)
         throw std::runtime_error("tracing failed: " + traced.err);
     const ChildResult dumped = runChild({apitrace, "dump", "--color=never", trace});

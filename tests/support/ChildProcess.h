@@ -2,6 +2,7 @@
 // Runs a program as a child process with a changed environment, its output
 // caught in files, and a time limit.
 #include "support/TempDir.h"
+#include "support/Timing.h"
 
 #include <chrono>
 #include <csignal>
@@ -113,7 +114,7 @@ private:
 // Runs a child to its end, within the limit.
 inline ChildResult runChild(const std::vector<std::string>& arguments,
     const std::map<std::string, std::optional<std::string>>& environment = {},
-    std::chrono::milliseconds limit = std::chrono::seconds(60))
+    std::chrono::milliseconds limit = kHangLimit)
 {
     return ChildProcess(arguments, environment).wait(limit);
 }

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <spawn.h>
@@ -71,6 +72,15 @@ public:
         if (!ended && waitpid(pid, &status, WNOHANG) == pid)
             ended = true;
         return ended;
+    }
+
+    // Sends `signal` to the processes that the child has started (the program
+    // that a launcher such as a tracer runs).
+    void signalItsChildren(int signal) const
+    {
+        std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+        for (pid_t child; children >> child;)
+            kill(child, signal);
     }
 
     // Waits for the child to end; kills it when the limit passes first.

@@ -47,9 +47,13 @@ function(kelvar_test_runs name)
   if(ARG_ENV)
     list(APPEND props ENVIRONMENT "${ARG_ENV}")
   endif()
+  # Listing the tests runs the executable when ctest starts; on a busy
+  # machine a sanitizer build's start and exit take far longer than the
+  # default 5 s allowed for it.
   gtest_discover_tests(${name}
     TEST_PREFIX "${ARG_PREFIX}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     PROPERTIES ${props})
 endfunction()

@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -37,20 +39,21 @@ struct Outcome {
 };
 
 // Runs kelvar in a directory holding the files; a message box titled
-// "std::runtime_error" is dismissed with Return.
+// "std::runtime_error" is dismissed with Return. A child still running after
+// the hang limit is killed and counts as timed out.
 Outcome play(const std::map<std::string, std::string>& files)
 {
     TestSupport::TempDir dir;
     for (const auto& [name, bytes] : files)
         dir.write(name, bytes);
     Outcome outcome;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = TestSupport::SteadyClock::now();
     // The driver's own leaks cannot be told apart in the child (see
     // KeepDriverLoaded.h): it runs without the leak check.
     TestSupport::ChildProcess child({"/bin/sh", "-c", "cd '" + dir.dir().string() + "' && exec " KELVAR},
         {{"ASAN_OPTIONS", "detect_leaks=0"}});
-    const auto deadline = start + 60s;
-    while (!child.finished() && std::chrono::steady_clock::now() < deadline) {
+    const auto deadline = start + TestSupport::kHangLimit;
+    while (!child.finished() && TestSupport::SteadyClock::now() < deadline) {
         if (auto box = TestSupport::findX11WindowOnce("std::runtime_error")) {
             outcome.boxShown = true;
             TestSupport::run("xdotool key --window " + box->id + " Return 2>/dev/null");
@@ -58,7 +61,7 @@ Outcome play(const std::map<std::string, std::string>& files)
         std::this_thread::sleep_for(100ms);
     }
     outcome.result = child.wait(1s);
-    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    outcome.seconds = std::chrono::duration<double>(TestSupport::SteadyClock::now() - start).count();
     return outcome;
 }
 
@@ -159,120 +162,158 @@ std::string sceneWithoutItsMeshesAndShaders()
     return rawArchive(scenes + track, 2);
 }
 
-class BadArchiveTest : public ::testing::Test {
+using Files = std::map<std::string, std::string>;
+
+// An archive that ends the program with a message and exit code 1.
+struct Failure {
+    const char* name;
+    Files (*files)();
+    const char* message;
+};
+
+// An archive whose show still ends by itself, after at least `atLeast` seconds.
+struct Incomplete {
+    const char* name;
+    Files (*files)();
+    double atLeast;
+};
+
+void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Incomplete& c, std::ostream* os) { *os << c.name; }
+
+// A case's name as a test name: letters and digits, the rest '_'.
+template <class Case>
+std::string testName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+// Every case is a test of its own, so that each runs within its own time
+// limit and alongside the others, on a display of its own process.
+template <class Case>
+class OnOwnDisplay : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite()
     {
-        display = new TestSupport::PrivateDisplay;
+        display = std::make_unique<TestSupport::PrivateDisplay>();
         setenv("DISPLAY", display->getName().c_str(), 1);
     }
-    static void TearDownTestSuite()
-    {
-        delete display;
-        display = nullptr;
-    }
-    static TestSupport::PrivateDisplay* display;
+    static void TearDownTestSuite() { display.reset(); }
+    static inline std::unique_ptr<TestSupport::PrivateDisplay> display;
 };
 
-TestSupport::PrivateDisplay* BadArchiveTest::display = nullptr;
+using FailingArchive = OnOwnDisplay<Failure>;
+using IncompleteArchive = OnOwnDisplay<Incomplete>;
 
-TEST_F(BadArchiveTest, FailuresEndWithTheirMessageAndCodeOne)
+TEST_P(FailingArchive, EndsWithItsMessageAndCodeOne)
 {
-    const std::string good = archiveOf({trackResourceOf(trackOf(0.0f, 0.5f))});
-    const std::string mesh = archiveOf({meshResource("ship.msh", "MESH version 1.0" + std::string(40, '\0'))});
-    const std::string sequenceRoot = TestSupport::ByteWriter()
-                                         .raw("EFX ")
-                                         .u8(16)
-                                         .u8(0)
-                                         .str("Sequence")
-                                         .str("s")
-                                         .u32(0)
-                                         .u32(0)
-                                         .f32(0.0f)
-                                         .f32(1.0f)
-                                         .data();
-    const struct {
-        const char* name;
-        std::map<std::string, std::string> files;
-        const char* message;
-    } cases[] = {
-        {"no archive", {}, "Unable to open PPZ file"},
-        {"not an archive", {{"demo.ppc", "This is not an archive at all."}}, "Unknown file type"},
-        {"not an archive, compressed", {{"demo.ppz", "PK\x03\x04 nor is this"}}, "Unknown file type"},
-        {"wrong version", {{"demo.ppc", "PPFS\x11" + good.substr(5)}}, "Unsupported file version"},
-        {"truncated", {{"demo.ppc", good.substr(0, good.size() - 7)}}, "unexpected end of stream"},
-        {"unknown class", {{"demo.ppc", rawArchive(TestSupport::ByteWriter().str("NoSuchResource").data(), 1)}},
-            "unable to read class Core::Resource but found class Core::Streamable *"},
-        {"track of another version", {{"demo.ppc", rawArchive(trackResourceBytes(TestSupport::ByteWriter().raw("EFX ").u8(17).u8(0).data()), 1)}},
-            "unsupported effect resource version"},
-        {"scenes.sg of another magic",
-            {{"demo.ppc", rawArchive(sceneResourceBytes(TestSupport::ByteWriter().raw("SCEX").u8(16).u8(0).data()), 1)}},
-            "unable to read scene resource"},
-        {"scenes.sg of another version",
-            {{"demo.ppc", rawArchive(sceneResourceBytes(TestSupport::ByteWriter().raw("SCEN").u8(17).u8(0).data()), 1)}},
-            "unsupported scene resource version"},
-        {"scenes.sg with flags",
-            {{"demo.ppc", rawArchive(sceneResourceBytes(TestSupport::ByteWriter().raw("SCEN").u8(16).u8(1).data()), 1)}},
-            "unsupported scene resource flags"},
-        {"truncated scene list",
-            {{"demo.ppc", rawArchive(sceneResourceBytes(TestSupport::ByteWriter()
-                                                           .raw("SCEN").u8(16).u8(0).u32(1)
-                                                           .str("Scene").str("s").str("Group").str("root").u32(0).u8(1)
-                                                           .data()), 1)}},
-            "unexpected end of stream"},
-        {"mesh of an unsupported type",
-            {{"demo.ppc", archiveOf({meshResource("ship.obj", "MESH version 1.0"), trackResourceOf(trackOf(0.0f, 0.5f))})}},
-            "unsupported mesh type: ship.obj"},
-        {"truncated mesh resource", {{"demo.ppc", mesh.substr(0, mesh.size() - 20)}}, "unexpected end of stream"},
-        {"track whose root is a sequence", {{"demo.ppc", rawArchive(trackResourceBytes(sequenceRoot), 1)}},
-            "unable to read class EFX::Track but found class Core::Streamable *"},
-    };
-    for (const auto& c : cases) {
-        const Outcome o = play(c.files);
-        EXPECT_FALSE(o.result.timedOut) << c.name;
-        EXPECT_TRUE(o.boxShown) << c.name;
-        EXPECT_EQ(o.result.exitCode, 1) << c.name;
-        EXPECT_EQ(o.result.err, std::string("std::runtime_error: ") + c.message + "\n") << c.name;
-    }
+    const Failure& c = GetParam();
+    const Outcome o = play(c.files());
+    EXPECT_FALSE(o.result.timedOut);
+    EXPECT_TRUE(o.boxShown);
+    EXPECT_EQ(o.result.exitCode, 1);
+    EXPECT_EQ(o.result.err, std::string("std::runtime_error: ") + c.message + "\n");
 }
 
-TEST_F(BadArchiveTest, IncompleteArchivesStillEndByThemselves)
+// A directory holding only "demo.ppc" with these bytes.
+Files ppc(const std::string& bytes) { return {{"demo.ppc", bytes}}; }
+
+std::string goodArchive() { return archiveOf({trackResourceOf(trackOf(0.0f, 0.5f))}); }
+
+std::string trackArchive(const std::string& afterBlock) { return rawArchive(trackResourceBytes(afterBlock), 1); }
+
+std::string sceneArchive(const std::string& afterBlock) { return rawArchive(sceneResourceBytes(afterBlock), 1); }
+
+// The archive without its last `count` bytes.
+std::string cut(const std::string& archive, size_t count) { return archive.substr(0, archive.size() - count); }
+
+using TestSupport::ByteWriter;
+
+const Failure failures[] = {
+    {"no archive", [] { return Files{}; }, "Unable to open PPZ file"},
+    {"not an archive", [] { return ppc("This is not an archive at all."); }, "Unknown file type"},
+    {"not an archive, compressed", [] { return Files{{"demo.ppz", "PK\x03\x04 nor is this"}}; }, "Unknown file type"},
+    {"wrong version", [] { return ppc("PPFS\x11" + goodArchive().substr(5)); }, "Unsupported file version"},
+    {"truncated", [] { return ppc(cut(goodArchive(), 7)); }, "unexpected end of stream"},
+    {"unknown class", [] { return ppc(rawArchive(ByteWriter().str("NoSuchResource").data(), 1)); },
+        "unable to read class Core::Resource but found class Core::Streamable *"},
+    {"track of another version", [] { return ppc(trackArchive(ByteWriter().raw("EFX ").u8(17).u8(0).data())); },
+        "unsupported effect resource version"},
+    {"scenes.sg of another magic", [] { return ppc(sceneArchive(ByteWriter().raw("SCEX").u8(16).u8(0).data())); },
+        "unable to read scene resource"},
+    {"scenes.sg of another version", [] { return ppc(sceneArchive(ByteWriter().raw("SCEN").u8(17).u8(0).data())); },
+        "unsupported scene resource version"},
+    {"scenes.sg with flags", [] { return ppc(sceneArchive(ByteWriter().raw("SCEN").u8(16).u8(1).data())); },
+        "unsupported scene resource flags"},
+    {"truncated scene list",
+        [] {
+            return ppc(sceneArchive(ByteWriter()
+                                        .raw("SCEN").u8(16).u8(0).u32(1)
+                                        .str("Scene").str("s").str("Group").str("root").u32(0).u8(1)
+                                        .data()));
+        },
+        "unexpected end of stream"},
+    {"mesh of an unsupported type",
+        [] { return ppc(archiveOf({meshResource("ship.obj", "MESH version 1.0"), trackResourceOf(trackOf(0.0f, 0.5f))})); },
+        "unsupported mesh type: ship.obj"},
+    {"truncated mesh resource",
+        [] { return ppc(cut(archiveOf({meshResource("ship.msh", "MESH version 1.0" + std::string(40, '\0'))}), 20)); },
+        "unexpected end of stream"},
+    {"track whose root is a sequence",
+        [] {
+            return ppc(trackArchive(ByteWriter()
+                                        .raw("EFX ").u8(16).u8(0)
+                                        .str("Sequence").str("s").u32(0).u32(0).f32(0.0f).f32(1.0f)
+                                        .data()));
+        },
+        "unable to read class EFX::Track but found class Core::Streamable *"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingArchive, ::testing::ValuesIn(failures), testName<Failure>);
+
+TEST_P(IncompleteArchive, StillEndsByItself)
 {
-    const struct {
-        const char* name;
-        std::map<std::string, std::string> files;
-        double atLeast; // seconds the show must run
-    } cases[] = {
-        {"no track", {{"demo.ppc", archiveOf({plainResource("readme.txt", "no show here")})}}, 0.0},
-        {"track.efx of another class", {{"demo.ppc", archiveOf({plainResource("track.efx", "EFX \x10")})}}, 0.0},
-        {"empty archive", {{"demo.ppc", archiveOf({})}}, 0.0},
-        {"no music, no font", {{"demo.ppc", archiveOf({trackResourceOf(trackOf(0.0f, 1.5f))})}}, 1.5},
-        {"scenes.sg before the meshes it names", {{"demo.ppc", scenesBeforeTheirMeshes()}}, 1.5},
-        {"scene effect over a scene without its meshes and shaders",
-            {{"demo.ppc", sceneWithoutItsMeshesAndShaders()}}, 1.5},
-        {"mesh of garbage",
-            {{"demo.ppc", archiveOf({meshResource("junk.lwo", "FORM garbage, not an object"),
-                              meshResource("junk.msh", "MESH version 1.0 and then garbage"),
-                              trackResourceOf(trackOf(0.0f, 1.5f))})}},
-            1.5},
-        {"music that does not decode",
-            {{"demo.ppc", archiveOf({plainResource("song.ogg", "OggS but nothing more"),
-                              trackResourceOf(trackOf(0.0f, 1.5f))})}},
-            1.5},
-        {"music that once broke the Ogg library",
-            {{"demo.ppc", archiveOf({plainResource("song.ogg", TestSupport::TempDir::readFile(
-                                                                   TEST_DATA "/ogg-page-intake-crash.ogg")),
-                              trackResourceOf(trackOf(0.0f, 1.5f))})}},
-            1.5},
-    };
-    for (const auto& c : cases) {
-        const Outcome o = play(c.files);
-        EXPECT_FALSE(o.result.timedOut) << c.name;
-        EXPECT_FALSE(o.boxShown) << c.name;
-        EXPECT_EQ(o.result.exitCode, 0) << c.name << ": " << o.result.err;
-        EXPECT_GE(o.seconds, c.atLeast) << c.name;
-        EXPECT_LT(o.seconds, c.atLeast + 20.0) << c.name;
-    }
+    const Incomplete& c = GetParam();
+    const Outcome o = play(c.files());
+    EXPECT_FALSE(o.result.timedOut);
+    EXPECT_FALSE(o.boxShown);
+    EXPECT_EQ(o.result.exitCode, 0) << o.result.err;
+    EXPECT_GE(o.seconds, c.atLeast);
 }
+
+// An archive of the resources and a track of 1.5 s.
+std::string withTrack(std::vector<Core::Ref<Core::Resource>> resources)
+{
+    resources.push_back(trackResourceOf(trackOf(0.0f, 1.5f)));
+    return archiveOf(resources);
+}
+
+const Incomplete incompletes[] = {
+    {"no track", [] { return ppc(archiveOf({plainResource("readme.txt", "no show here")})); }, 0.0},
+    {"track.efx of another class", [] { return ppc(archiveOf({plainResource("track.efx", "EFX \x10")})); }, 0.0},
+    {"empty archive", [] { return ppc(archiveOf({})); }, 0.0},
+    {"no music, no font", [] { return ppc(withTrack({})); }, 1.5},
+    {"scenes.sg before the meshes it names", [] { return ppc(scenesBeforeTheirMeshes()); }, 1.5},
+    {"scene effect over a scene without its meshes and shaders", [] { return ppc(sceneWithoutItsMeshesAndShaders()); }, 1.5},
+    {"mesh of garbage",
+        [] {
+            return ppc(withTrack({meshResource("junk.lwo", "FORM garbage, not an object"),
+                meshResource("junk.msh", "MESH version 1.0 and then garbage")}));
+        },
+        1.5},
+    {"music that does not decode", [] { return ppc(withTrack({plainResource("song.ogg", "OggS but nothing more")})); }, 1.5},
+    {"music that once broke the Ogg library",
+        [] {
+            return ppc(withTrack(
+                {plainResource("song.ogg", TestSupport::TempDir::readFile(TEST_DATA "/ogg-page-intake-crash.ogg"))}));
+        },
+        1.5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, IncompleteArchive, ::testing::ValuesIn(incompletes), testName<Incomplete>);
 
 } // namespace

@@ -15,7 +15,7 @@ const std::map<std::string, std::optional<std::string>> noDisplay = {
 TEST(EntryPoint, ReportsEachThrownTypeUnderItsCaption)
 {
     for (const EntryTest::ThrownType& type : EntryTest::thrownTypes) {
-        const auto result = TestSupport::runChild({ENTRY_CHILD, type.name}, noDisplay, std::chrono::seconds(30));
+        const auto result = TestSupport::runChild({ENTRY_CHILD, type.name}, noDisplay);
         EXPECT_FALSE(result.timedOut) << type.name;
         EXPECT_EQ(result.exitCode, 1) << type.name;
         EXPECT_EQ(result.err, std::string(type.caption) + ": " + EntryTest::expectedText(type) + "\n") << type.name;
@@ -25,7 +25,7 @@ TEST(EntryPoint, ReportsEachThrownTypeUnderItsCaption)
 
 TEST(EntryPoint, NoDisplayEndsWithOneLineAndExitCodeOne)
 {
-    const auto result = TestSupport::runChild({ENTRY_CHILD, "normal"}, noDisplay, std::chrono::seconds(30));
+    const auto result = TestSupport::runChild({ENTRY_CHILD, "normal"}, noDisplay);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("Unable to start the video system: no display"), std::string::npos) << result.err;

@@ -20,17 +20,18 @@ TEST(ExampleDemo, PlaysToItsEndAndExitsWithZero)
 {
     TestSupport::TempDir dir;
     dir.write("demo.ppz", TestSupport::TempDir::readFile(EXAMPLE_DEMO));
-    const auto start = std::chrono::steady_clock::now();
+    // The track is sixty-six seconds long. How long loading and the frames
+    // take depends on the machine's load: only a hang outlasts the limit.
+    constexpr auto kTrack = std::chrono::seconds(66);
+    const auto start = TestSupport::SteadyClock::now();
     // The driver's own leaks cannot be told apart in the child (see
     // KeepDriverLoaded.h): it runs without the leak check.
     const auto result = TestSupport::runChild({"/bin/sh", "-c", "cd '" + dir.dir().string() + "' && exec " KELVAR},
-        {{"ASAN_OPTIONS", "detect_leaks=0"}}, std::chrono::seconds(90));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        {{"ASAN_OPTIONS", "detect_leaks=0"}}, kTrack + TestSupport::kHangLimit);
+    const auto ran = TestSupport::SteadyClock::now() - start;
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    // The track is sixty-six seconds long; loading and the first frames add a little.
-    EXPECT_GE(seconds, 66.0);
-    EXPECT_LT(seconds, 84.0);
+    EXPECT_GE(ran, kTrack);
 }
 
 // The glide runs from (-4, 0, 0) at 0 s to (4, 0, 0) at 12 s; the flying

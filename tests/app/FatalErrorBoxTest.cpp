@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 TEST(FatalErrorBox, NormalEndReturnsZeroAfterDeletingTheApplication)
 {
-    const auto result = TestSupport::runChild({ENTRY_CHILD, "normal"}, {}, 60s);
+    const auto result = TestSupport::runChild({ENTRY_CHILD, "normal"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "deleted\n");
 }
@@ -24,7 +24,8 @@ TEST(FatalErrorBox, WaitsForTheUserThenExitsWithCodeOne)
     const std::string title = TestSupport::uniqueTitle("Kelvar failing");
     TestSupport::ChildProcess child({ENTRY_CHILD, "load", title});
     std::optional<TestSupport::X11Window> box;
-    for (auto waited = 0ms; !box && waited < 30s && !child.finished(); waited += 50ms) {
+    const auto deadline = TestSupport::SteadyClock::now() + TestSupport::kHangLimit;
+    while (!box && TestSupport::SteadyClock::now() < deadline && !child.finished()) {
         std::this_thread::sleep_for(50ms);
         box = TestSupport::findX11WindowOnce("std::runtime_error");
     }
@@ -36,7 +37,7 @@ TEST(FatalErrorBox, WaitsForTheUserThenExitsWithCodeOne)
     EXPECT_FALSE(child.finished()) << "the box waits for the user";
     EXPECT_EQ(TestSupport::run("xdotool key --window " + box->id + " Return 2>/dev/null"), 0);
 
-    const auto result = child.wait(30s);
+    const auto result = child.wait(TestSupport::kHangLimit);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "std::runtime_error: Unable to open PPZ file\n");

@@ -6,6 +6,7 @@
 #include "examples/DemoBuilder.h"
 #include "support/Sounds.h"
 #include "support/TempDir.h"
+#include "support/Timing.h"
 #include "support/TrackHarness.h"
 #include "support/Probe.h"
 #include "support/ScriptedEvents.h"
@@ -13,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
+#include <optional>
 
 namespace {
 
@@ -85,11 +86,13 @@ TEST(Kelvar, MusicStartsAtTheTracksStartAndEveryNodeIsPreparedTwice)
     probeLog().clear();
     auto t = track(5.0f, 8.0f);
     t->addChild(TestSupport::probe("p", 0.0f, 1.0f));
-    TestSupport::TrackHarness h(archive(t, {Example::plainResource("song.ogg", TestSupport::TempDir::readFile(song))}));
+    const std::string bytes = archive(t, {Example::plainResource("song.ogg", TestSupport::TempDir::readFile(song))});
+    std::optional<TestSupport::TrackHarness> h;
+    // The seek happens while the harness starts.
+    const TestSupport::Span start = TestSupport::timed([&] { h.emplace(bytes); });
     const std::vector<std::string> prepared = {"prepare p", "prepare p"};
     EXPECT_EQ(probeLog(), prepared);
-    EXPECT_GE(Music::getPosition(), 5.0f);
-    EXPECT_LT(Music::getPosition(), 6.0f);
+    EXPECT_TRUE(TestSupport::clockRanInRealTime([] { return Music::getPosition(); }, 5.0, start, 0.05));
 }
 
 // Counts the music's ends at unload, each ending as the application's does.
@@ -188,14 +191,18 @@ TEST(Kelvar, WithoutAFontTheErrorStaysPending)
 
 TEST(Kelvar, EndsAtTheTracksEndOnEscapeOrWithoutATrack)
 {
-    using namespace std::chrono;
     {
+        const auto start = TestSupport::SteadyClock::now(); // before the music starts
         TestSupport::TrackHarness h(archive(track(0.0f, 0.3f)));
-        const auto start = steady_clock::now();
-        while (h.getTrack() && steady_clock::now() - start < 10s)
+        // Closing unloads the music, so the clock is read before each frame:
+        // a frame that starts at the end or later closes.
+        while (h.getTrack() && TestSupport::SteadyClock::now() - start < TestSupport::kHangLimit) {
+            const float before = Music::getPosition();
             h.update(0.0f);
+            ASSERT_TRUE(before < 0.3f || !h.getTrack()) << "still open at " << before << " s";
+        }
         EXPECT_FALSE(h.getTrack()); // closed and unloaded
-        EXPECT_GE(duration<double>(steady_clock::now() - start).count(), 0.25);
+        EXPECT_GE(TestSupport::SteadyClock::now() - start, std::chrono::milliseconds(250));
         h.update(0.0f); // a second close does nothing
     }
     {

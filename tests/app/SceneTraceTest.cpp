@@ -103,11 +103,13 @@ std::string archive()
             node<SG::DirectionalLight>("sun", {0, 0, -1})});
     demo.addScene(ppl);
 
+    // A minute: the trace ends the show once a frame has drawn the scenes,
+    // however long a busy machine takes to that frame.
     Ref<EFX::Track> track(new EFX::Track);
-    track->setInterval({0.0f, 0.2f});
+    track->setInterval({0.0f, 60.0f});
     for (const char* name : {"lit", "ppl"}) {
         Ref<EFX::SceneEffect> effect(new EFX::SceneEffect);
-        effect->setInterval({0.0f, 0.2f});
+        effect->setInterval({0.0f, 60.0f});
         Example::setString(*effect, "Scene", name);
         track->addChild(effect);
     }
@@ -152,8 +154,13 @@ const Trace& trace()
     static const Trace traced = [] {
         TestSupport::TempDir dir;
         dir.write("demo.ppc", archive());
-        const std::string dump =
-            TestSupport::traceDump(APITRACE, {"/bin/sh", "-c", "cd '" + dir.dir().string() + "' && exec " KELVAR});
+        // Enough once a whole frame has lit a scene.
+        const auto litFrame = [](const std::string& dump) {
+            const size_t light = dump.find("glLightfv(");
+            return light != std::string::npos && dump.find("glXSwapBuffers(", light) != std::string::npos;
+        };
+        const std::string dump = TestSupport::traceDump(
+            APITRACE, {"/bin/sh", "-c", "cd '" + dir.dir().string() + "' && exec " KELVAR}, litFrame);
         Trace t;
         t.programs = programObjects(dump);
         bool drawn = false;

@@ -1,11 +1,13 @@
 #include "audio/Music.h"
 #include "support/Sounds.h"
+#include "support/Timing.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -19,12 +21,11 @@ constexpr double kAmplitude = 0.5;
 constexpr double kSeconds = 6.0;
 constexpr float kMpegFrame = 1152.0f / 44100;
 
-// Sleeps and returns how long that really took, in seconds.
-float sleepFor(std::chrono::milliseconds duration)
+// Whether the music clock has run at real speed since it showed `from`
+// within `set` (the play or seek that put it there).
+testing::AssertionResult ranFrom(float from, const TestSupport::Span& set, float tolerance)
 {
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(duration);
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    return TestSupport::clockRanInRealTime([] { return Music::getPosition(); }, from, set, tolerance);
 }
 
 Core::Ref<Core::Resource> resourceOf(const std::string& name, const std::string& bytes)
@@ -87,12 +88,14 @@ TEST_F(MusicTest, SeekMovesTheClockWhichThenRuns)
         Music::load(encoded(extension));
         EXPECT_EQ(Music::getPosition(), 0.0f);
         Music::play();
+        TestSupport::Span seek;
         for (float t : {0.0f, 4.5f, 1.25f}) {
-            Music::seek(t);
-            EXPECT_NEAR(Music::getPosition(), t, kMpegFrame) << t;
+            SCOPED_TRACE(t);
+            seek = TestSupport::timed([&] { Music::seek(t); });
+            EXPECT_TRUE(ranFrom(t, seek, kMpegFrame));
         }
-        const float slept = sleepFor(400ms);
-        EXPECT_NEAR(Music::getPosition(), 1.25f + slept, 0.05f);
+        std::this_thread::sleep_for(400ms);
+        EXPECT_TRUE(ranFrom(1.25f, seek, 0.05f));
     }
 }
 
@@ -103,17 +106,14 @@ TEST_F(MusicTest, ClockKeepsRealSpeedOverTwoSecondsOfMusic)
         ASSERT_TRUE(Music::load(encoded(extension)));
         Music::play();
         Music::seek(0.5f);
-        const float from = Music::getPosition();
-        const auto start = std::chrono::steady_clock::now();
-        const auto elapsed = [&] {
-            return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
-        };
-        // Frames as the main loop makes them; within 5 % of two seconds.
-        while (elapsed() < 2.0f) {
+        float from = 0.0f;
+        const TestSupport::Span first = TestSupport::timed([&] { from = Music::getPosition(); });
+        // Frames as the main loop makes them, for two seconds; within 5 % of that.
+        while (TestSupport::SteadyClock::now() - first.end < 2s) {
             std::this_thread::sleep_for(40ms);
             Music::update();
         }
-        EXPECT_NEAR(Music::getPosition() - from, elapsed(), 0.1f);
+        EXPECT_TRUE(ranFrom(from, first, 0.1f));
     }
 }
 
@@ -125,9 +125,9 @@ TEST_F(MusicTest, UndecodableBytesStillGiveAClock)
     ASSERT_TRUE(Music::load(resourceOf("music.mp3", std::string(4000, 'x'))));
     EXPECT_FALSE(Music::stream);
     Music::play();
-    Music::seek(10.0f);
-    const float slept = sleepFor(300ms);
-    EXPECT_NEAR(Music::getPosition(), 10.0f + slept, 0.05f);
+    const TestSupport::Span seek = TestSupport::timed([] { Music::seek(10.0f); });
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(ranFrom(10.0f, seek, 0.05f));
     Music::update();
     EXPECT_EQ(Music::spectrum[10], before[0]);
     EXPECT_EQ(Music::spectrum[300], before[1]);
@@ -135,9 +135,9 @@ TEST_F(MusicTest, UndecodableBytesStillGiveAClock)
 
 TEST_F(MusicTest, ClockRunsWithoutAnyMusic)
 {
-    Music::play();
-    const float slept = sleepFor(300ms);
-    EXPECT_NEAR(Music::getPosition(), slept, 0.05f);
+    const TestSupport::Span play = TestSupport::timed([] { Music::play(); });
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(ranFrom(0.0f, play, 0.05f));
 }
 
 TEST_F(MusicTest, ClockGoesOnPastTheEndOfACutStream)
@@ -146,10 +146,10 @@ TEST_F(MusicTest, ClockGoesOnPastTheEndOfACutStream)
     Music::load(encoded(".mp3", bytes.size() / 2));
     ASSERT_TRUE(Music::stream);
     Music::play();
-    Music::seek(5.0f);
-    EXPECT_NEAR(Music::getPosition(), 5.0f, kMpegFrame);
-    const float slept = sleepFor(300ms);
-    EXPECT_NEAR(Music::getPosition(), 5.0f + slept, 0.05f);
+    const TestSupport::Span seek = TestSupport::timed([] { Music::seek(5.0f); });
+    EXPECT_TRUE(ranFrom(5.0f, seek, kMpegFrame));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(ranFrom(5.0f, seek, 0.05f));
     Music::update();
     EXPECT_LT(*std::max_element(Music::spectrum, Music::spectrum + 256), 1e-3f);
 }
@@ -182,30 +182,29 @@ TEST_F(MusicTest, ShutdownForgetsTheStreamButKeepsTheResource)
 
 TEST_F(MusicTest, StartingDoesNotWaitForTheWholeStream)
 {
-    using Clock = std::chrono::steady_clock;
     const std::string longBase = TestSupport::makeSine(tmp, "long", {kFrequency, kAmplitude, 60.0});
     for (const char* extension : {".mp3", ".ogg"}) {
         SCOPED_TRACE(extension);
         // The decoding libraries set themselves up on first use.
         Music::load(encoded(extension));
         const auto music = resourceOf(std::string("long") + extension, TempDir::readFile(longBase + extension));
-        // The quickest of a few starts, against one whole decode: a busy
-        // machine slows single runs, not every one.
-        auto started = Clock::duration::max();
+        // The quickest of a few starts, against one whole decode, in this
+        // thread's CPU time, which a busy machine does not stretch.
+        double started = std::numeric_limits<double>::infinity();
         for (int i = 0; i < 3; ++i) {
-            const auto start = Clock::now();
-            Music::load(music);
-            Music::play();
-            Music::getPosition();
-            started = std::min(started, Clock::now() - start);
+            started = std::min(started, TestSupport::cpuSecondsOf([&] {
+                Music::load(music);
+                Music::play();
+                Music::getPosition();
+            }));
         }
 
         auto whole = Platform::MusicStream::open(music->getData(), music->getDataSize());
         std::vector<int16_t> chunk(8192);
-        const auto decodeStart = Clock::now();
-        while (whole->read(chunk.data(), 4096) > 0) {
-        }
-        const auto decoded = Clock::now() - decodeStart;
+        const double decoded = TestSupport::cpuSecondsOf([&] {
+            while (whole->read(chunk.data(), 4096) > 0) {
+            }
+        });
         EXPECT_LT(started * 2, decoded);
     }
 }

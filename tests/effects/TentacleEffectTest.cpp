@@ -11,11 +11,11 @@
 #include "effects/LiteralTentacleSolve.h"
 #include "examples/Parameters.h"
 #include "math/MathCreators.h"
+#include "support/Timing.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -217,9 +217,7 @@ TEST_F(TentacleTest, JointCountsAboveTheLimitEndPrepareAndIterationsAreClamped)
     Joints expected = joints();
     TestSupport::literalTentacleSolve(expected, {200.0f, 30.0f}, 256, 0.002f, tentacle->getLimits());
     setInteger(*tentacle, "Num. Iterations", 1 << 30);
-    const auto start = std::chrono::steady_clock::now();
-    tentacle->update(2.0f);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_LT(TestSupport::cpuSecondsOf([&] { tentacle->update(2.0f); }), 0.2);
     EXPECT_EQ(difference(joints(), expected), "");
 }
 

@@ -11,11 +11,11 @@
 #include "math/Vector3.h"
 #include "render/InternalTexture.h"
 #include "render/TextureLibrary.h"
+#include "support/Timing.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -364,9 +364,7 @@ TEST_F(TunnelTest, UpdateWritesOnlyVerticesThatExistWhenRowsAndColsChange)
         replaceInteger("Rows", c.rows);
         replaceInteger("Cols", c.cols);
         ASSERT_EQ(tunnel->getVertices().size(), 16u); // no rebuild
-        const auto start = std::chrono::steady_clock::now();
-        tunnel->update(2.0f);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+        EXPECT_LT(TestSupport::cpuSecondsOf([&] { tunnel->update(2.0f); }), 0.1);
         if (c.rows > 0 && c.cols > 0 && c.rows < 100000) {
             EXPECT_EQ(expectModelShape(*tunnel, Waves{}, 2.0f, c.rows, c.cols, std::to_string(c.rows)), c.compared);
         }

@@ -1,5 +1,6 @@
 #include "platform/AudioOutput.h"
 #include "platform/Spectrum.h"
+#include "support/Timing.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,13 @@ TEST(SpectrumTest, SineAtABinCentreReadsItsAmplitude)
 
 double seconds(AudioOutput& output) { return output.bytesToSeconds(output.getPosition()); }
 
+// Whether the output's clock has run at real speed since it was set to
+// `from` within `set`.
+testing::AssertionResult ranFrom(AudioOutput& output, double from, const TestSupport::Span& set, double tolerance)
+{
+    return TestSupport::clockRanInRealTime([&] { return seconds(output); }, from, set, tolerance);
+}
+
 class AudioOutputTest : public ::testing::Test {
 protected:
     void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
@@ -75,17 +83,19 @@ TEST_F(AudioOutputTest, ClockRunsInRealTimeOnTheSilentDriver)
     output.setStream(nullptr);
     output.play();
     std::this_thread::sleep_for(200ms);
-    const auto start = std::chrono::steady_clock::now();
-    const double first = seconds(output);
+    double first = 0.0;
+    const TestSupport::Span firstRead = TestSupport::timed([&] { first = seconds(output); });
     double last = first;
-    while (std::chrono::steady_clock::now() - start < 2s) {
+    TestSupport::Span lastRead = firstRead;
+    while (TestSupport::SteadyClock::now() - firstRead.end < 2s) {
         std::this_thread::sleep_for(10ms);
-        const double now = seconds(output);
+        double now = 0.0;
+        lastRead = TestSupport::timed([&] { now = seconds(output); });
         ASSERT_GE(now, last);
         last = now;
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_NEAR((last - first) / wall, 1.0, 0.05);
+    // Within 5 % of two seconds.
+    EXPECT_TRUE(TestSupport::ranInRealTime(last, first, firstRead, lastRead, 0.1));
 }
 
 TEST_F(AudioOutputTest, SeekMovesTheClockWithOrWithoutADevice)
@@ -101,15 +111,13 @@ TEST_F(AudioOutputTest, SeekMovesTheClockWithOrWithoutADevice)
         output.setPosition(output.secondsToBytes(12.5));
         EXPECT_NEAR(seconds(output), 12.5, 1.0 / 44100);
         output.play();
-        output.setPosition(output.secondsToBytes(3.25));
-        EXPECT_NEAR(seconds(output), 3.25, 1.0 / 44100);
-        const auto start = std::chrono::steady_clock::now();
+        const TestSupport::Span seek = TestSupport::timed([&] { output.setPosition(output.secondsToBytes(3.25)); });
+        EXPECT_TRUE(ranFrom(output, 3.25, seek, 1.0 / 44100));
         std::this_thread::sleep_for(300ms);
-        const double slept = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_NEAR(seconds(output), 3.25 + slept, 0.05);
+        EXPECT_TRUE(ranFrom(output, 3.25, seek, 0.05));
         for (double bad : {-5.0, std::nan("")}) {
-            output.setPosition(output.secondsToBytes(bad));
-            EXPECT_LT(seconds(output), 0.1);
+            const TestSupport::Span badSeek = TestSupport::timed([&] { output.setPosition(output.secondsToBytes(bad)); });
+            EXPECT_TRUE(ranFrom(output, 0.0, badSeek, 1.0 / 44100)) << bad;
         }
     }
 }

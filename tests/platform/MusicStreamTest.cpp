@@ -145,10 +145,13 @@ TEST_F(MusicStreamTest, TruncatedStreamsDecodeWhatIsThere)
 TEST_F(MusicStreamTest, OggStreamsBreakingTheFormatAreRefused)
 {
     // A comment longer than a page puts a page boundary inside a packet.
+    // The serial numbers are given: oggenc's own pick, seeded from the time
+    // and its process id, can repeat in two runs one after the other, and a
+    // chain needs a serial number of each link's own.
     const std::string a = tmp.file("a");
     const std::string b = tmp.file("b");
-    ASSERT_EQ(TestSupport::run("sox -n -r 44100 -c 2 -b 16 '" + a + ".wav' synth 0.5 sine 440 && oggenc -Q -c NOTE=" +
-                               std::string(70000, 'x') + " '" + a + ".wav' -o '" + a + ".ogg' && oggenc -Q '" + a +
+    ASSERT_EQ(TestSupport::run("sox -n -r 44100 -c 2 -b 16 '" + a + ".wav' synth 0.5 sine 440 && oggenc -Q -s 1 -c NOTE=" +
+                               std::string(70000, 'x') + " '" + a + ".wav' -o '" + a + ".ogg' && oggenc -Q -s 2 '" + a +
                                ".wav' -o '" + b + ".ogg'"),
               0);
     const std::vector<std::string> pages = TestSupport::oggPages(bytesOf(a + ".ogg"));
@@ -247,10 +250,14 @@ TEST_F(MusicStreamTest, OggStreamsDecodeAsOggdecDoes)
         {"managed", "-r 8000 -c 2", "synth 2 sine 100-2000", "--managed -b 24"},
         {"second link", "-r 44100 -c 2", "synth 1.2 square 220 vol 0.3", "-q 6"},
     };
+    // Each file has a serial number of its own (oggenc's own pick can repeat),
+    // so that two of them chain.
+    int serial = 0;
     for (const auto& e : encodings) {
         const std::string base = tmp.file(e.name);
         ASSERT_EQ(TestSupport::run(std::string("sox -n -b 16 ") + e.format + " '" + base + ".wav' " + e.sound +
-                                   " 2>/dev/null && oggenc -Q " + e.oggenc + " '" + base + ".wav' -o '" + base + ".ogg'"),
+                                   " 2>/dev/null && oggenc -Q -s " + std::to_string(++serial) + " " + e.oggenc + " '" +
+                                   base + ".wav' -o '" + base + ".ogg'"),
                   0);
     }
     // A chain of two files made by concatenation.

@@ -3,8 +3,8 @@
 // crashes or hangs, and finite values give finite meshes.
 #include "DeformerFixture.h"
 #include "support/Floats.h"
+#include "support/Timing.h"
 
-#include <chrono>
 #include <limits>
 #include <map>
 
@@ -118,17 +118,18 @@ TEST_F(DeformerBadInputTest, MeshesWithoutVerticesOrFaces)
 TEST_F(DeformerBadInputTest, NoiseAtExtremeCoordinatesAndFrequencies)
 {
     const std::vector<Vec> far = {{kNaN, 0, 0}, {1e30f, -1e30f, 0.5f}, {-1e30f, 3, kNaN}, {0.5f, 1e30f, 1e30f}};
-    const auto start = std::chrono::steady_clock::now();
-    for (int32_t type = 0; type <= 3; ++type)
-        for (int32_t axis = 0; axis <= 2; ++axis)
-            for (float frequency : {kHuge, 1e30f, 2.0f}) {
-                (void)deform("PerlinController",
-                    {{"Type", type}, {"Axis", axis}, {"Displace", 63}, {"Frequency", frequency}}, far);
-                (void)deform("PerlinController",
-                    {{"Type", type}, {"Axis", axis}, {"Frequency", frequency}, {"Offset", Vec{1e30f, kNaN, -1e30f}}},
-                    {{0.5f, 0.5f, 0.5f}});
-            }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    const double seconds = TestSupport::cpuSecondsOf([&] {
+        for (int32_t type = 0; type <= 3; ++type)
+            for (int32_t axis = 0; axis <= 2; ++axis)
+                for (float frequency : {kHuge, 1e30f, 2.0f}) {
+                    (void)deform("PerlinController",
+                        {{"Type", type}, {"Axis", axis}, {"Displace", 63}, {"Frequency", frequency}}, far);
+                    (void)deform("PerlinController",
+                        {{"Type", type}, {"Axis", axis}, {"Frequency", frequency}, {"Offset", Vec{1e30f, kNaN, -1e30f}}},
+                        {{0.5f, 0.5f, 0.5f}});
+                }
+    });
+    EXPECT_LT(seconds, 5.0);
 
     const std::vector<Vec> near = {{0.3f, 0.7f, -0.2f}, {1.5f, -0.25f, 2}};
     for (float frequency : {kNaN, kInf, -kInf}) {

@@ -8,12 +8,16 @@
 
 #include <GL/glew.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace TestSupport {
@@ -108,8 +112,12 @@ inline Spans markedSpans(const std::string& dump)
 }
 
 // Runs the child under the tracer and returns the dump of its trace, one
-// call a line. Throws std::runtime_error when tracing or dumping fails.
-inline std::string traceDump(const std::string& apitrace, const std::vector<std::string>& child)
+// call a line. With `enough`, the child runs until it is told to end: its
+// trace is dumped as it grows, and once `enough` holds for that dump the
+// traced program gets SIGTERM, on which the tracer writes the trace out and
+// ends it. Throws std::runtime_error when tracing or dumping fails.
+inline std::string traceDump(const std::string& apitrace, const std::vector<std::string>& child,
+    const std::function<bool(const std::string&)>& enough = nullptr)
 {
     TempDir dir;
     const std::string trace = dir.file("child.trace");
@@ -119,10 +127,22 @@ inline std::string traceDump(const std::string& apitrace, const std::vector<std:
     // would count the tracer's own allocations.
     std::string sanitizer = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
     sanitizer += ":verify_asan_link_order=0:detect_leaks=0";
-    const ChildResult traced = runChild(arguments, {{"ASAN_OPTIONS", sanitizer}}, std::chrono::seconds(120));
-    if (traced.exitCode != 0)
+    const auto dump = [&] { return runChild({apitrace, "dump", "--color=never", trace}); };
+    ChildProcess tracer(arguments, {{"ASAN_OPTIONS", sanitizer}});
+    bool told = false;
+    const auto deadline = SteadyClock::now() + kHangLimit;
+    while (enough && !told && !tracer.finished() && SteadyClock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (enough(dump().out)) {
+            tracer.signalItsChildren(SIGTERM);
+            told = true;
+        }
+    }
+    // A child that should have been told by now is killed at once.
+    const ChildResult traced = tracer.wait(!enough || told ? kHangLimit : std::chrono::seconds(0));
+    if (traced.timedOut || (!told && traced.exitCode != 0))
         throw std::runtime_error("tracing failed: " + traced.err);
-    const ChildResult dumped = runChild({apitrace, "dump", "--color=never", trace});
+    const ChildResult dumped = dump();
     if (dumped.exitCode != 0)
         throw std::runtime_error("dumping failed: " + dumped.err);
     return dumped.out;

@@ -2,11 +2,13 @@
 // Runs a program as a child process with a changed environment, its output
 // caught in files, and a time limit.
 #include "support/TempDir.h"
+#include "support/Timing.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <spawn.h>
@@ -72,6 +74,15 @@ public:
         return ended;
     }
 
+    // Sends `signal` to the processes that the child has started (the program
+    // that a launcher such as a tracer runs).
+    void signalItsChildren(int signal) const
+    {
+        std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+        for (pid_t child; children >> child;)
+            kill(child, signal);
+    }
+
     // Waits for the child to end; kills it when the limit passes first.
     ChildResult wait(std::chrono::milliseconds limit)
     {
@@ -113,7 +124,7 @@ private:
 // Runs a child to its end, within the limit.
 inline ChildResult runChild(const std::vector<std::string>& arguments,
     const std::map<std::string, std::optional<std::string>>& environment = {},
-    std::chrono::milliseconds limit = std::chrono::seconds(60))
+    std::chrono::milliseconds limit = kHangLimit)
 {
     return ChildProcess(arguments, environment).wait(limit);
 }

@@ -3,7 +3,7 @@
 # mesh in GL buffers under one light, drawn by a scene effect, against a bare
 # loop of the same glDrawElements calls under the same matrices and GL state,
 # in the same run (the ratio is the scene path's overhead; the goal is at
-# most 1.5), each with the fresh pages a frame takes. Then the frame time of
+# most 1.2), each with the fresh pages a frame takes. Then the frame time of
 # the example demo's 3-D part. Under a virtual X screen when no display is
 # set.
 # Usage: bench/scene/scene_frames.sh [build-dir]
@@ -22,9 +22,9 @@ scene, bare = runs["SceneEffect"], runs["BareLoop"]
 ratio = scene["real_time"] / bare["real_time"]
 print(f"scene effect {scene['real_time']:.2f} ms a frame ({int(scene['models'])} models, "
       f"{int(scene['triangles'])} triangles, {scene['faults']:.0f} page faults), bare loop "
-      f"{bare['real_time']:.2f} ms ({bare['faults']:.0f} page faults), ratio {ratio:.2f} (limit 1.5)")
+      f"{bare['real_time']:.2f} ms ({bare['faults']:.0f} page faults), ratio {ratio:.2f} (limit 1.2)")
 part = medians("example")["SectionFrames"]
 print(f"example's 3-D part ({part['from']:.0f} to {part['to']:.0f} s): {part['real_time']:.2f} ms a frame "
       f"({part['models']:.1f} models, {part['triangles']:.0f} triangles on average)")
-sys.exit(0 if ratio <= 1.5 else 1)
+sys.exit(0 if ratio <= 1.2 else 1)
 PY

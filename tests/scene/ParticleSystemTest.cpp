@@ -10,6 +10,7 @@
 #include "scene/SceneResource.h"
 #include "support/TestRenderer.h"
 #include "support/Floats.h"
+#include "support/Timing.h"
 
 #include <cmath>
 #include <fstream>
@@ -245,11 +246,16 @@ TEST_F(ParticleSystemTest, StoredBurstSceneEmitsWithinTheClamp)
         for (const auto& child : node->getChildren())
             gather(child);
     };
-    for (const auto& scene : SG::SceneLibrary::instance().getScenes()) {
-        gather(scene->getRoot());
-        for (float t : {0.0f, 0.5f, 4.0f, -1.0f})
-            scene->update(t);
-    }
+    // Four updates, in this thread's CPU time: well under a second, where
+    // emitting without a clamp took seconds.
+    const double seconds = TestSupport::cpuSecondsOf([&] {
+        for (const auto& scene : SG::SceneLibrary::instance().getScenes()) {
+            gather(scene->getRoot());
+            for (float t : {0.0f, 0.5f, 4.0f, -1.0f})
+                scene->update(t);
+        }
+    });
+    EXPECT_LT(seconds, 1.0);
     ASSERT_FALSE(systems.empty());
     for (const SG::Particles* system : systems)
         EXPECT_LE(system->getParticles().size(), size_t{4 * SG::Particles::kEmissionLimit});

@@ -6,6 +6,13 @@
 
 namespace Rend {
 
+namespace {
+
+// A depth texel as the driver keeps it (24 or 32 bits).
+constexpr int64_t kDepthBytes = 4;
+
+} // namespace
+
 DepthTexture::DepthTexture()
 {
     target = GL_TEXTURE_2D;
@@ -38,8 +45,9 @@ void DepthTexture::create()
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glEnable(GL_TEXTURE_2D);
-    // Negative sizes from data leave the object without storage.
-    if (width >= 0 && height >= 0)
+    // Sizes that GL cannot take, or storage past the archive's budget, leave
+    // the object without storage.
+    if (storage.claim(name, GL_TEXTURE_2D, width, height, 1, kDepthBytes, false))
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE,
                      nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

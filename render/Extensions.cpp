@@ -1,5 +1,7 @@
 #include "render/Extensions.h"
 
+#include "render/GLLimits.h"
+
 #include <GL/glew.h>
 
 #include <stdexcept>
@@ -57,6 +59,7 @@ void initExtensions()
     // The extension string is matched name by name, never by substring.
     for (const Flag& flag : table)
         flags.*flag.field = glewGetExtension(flag.name) == GL_TRUE;
+    readGLLimits();
 }
 
 } // namespace Rend

@@ -31,7 +31,8 @@ struct Extensions {
 // The flags of the context that `initExtensions` last ran in.
 const Extensions& extensions();
 
-// Loads the GL entry points for the current context and reads the flags.
+// Loads the GL entry points for the current context and reads the flags
+// and the driver's limits (render/GLLimits.h).
 // Throws std::runtime_error "glewInit() failed" when the loader refuses the
 // context.
 void initExtensions();

@@ -1,10 +1,14 @@
 #include "render/InternalTexture.h"
 
 #include "core/Stream.h"
+#include "image/Image.h"
+#include "render/GLLimits.h"
 #include "render/Renderer.h"
 #include "render/TextureFormat.h"
 
 #include <GL/glew.h>
+
+#include <algorithm>
 
 namespace Rend {
 
@@ -45,10 +49,11 @@ void InternalTexture::create()
     Renderer::setTextureFilter(GL_TEXTURE_2D, filter);
     if (mipmapped(filter))
         glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-    // A format code or size that GL cannot take leaves the object without
-    // storage rather than raising a GL error.
+    // A format code or size that GL cannot take, or storage past the
+    // archive's budget, leaves the object without storage rather than
+    // raising a GL error.
     const std::optional<TextureFormat> f = textureFormat(format);
-    if (f && width >= 0 && height >= 0)
+    if (f && storage.claim(name, GL_TEXTURE_2D, width, height, 1, Img::Image::bytesPerPixel(format), mipmapped(filter)))
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f->internal), width, height, 0, f->transfer,
                      GL_UNSIGNED_BYTE, nullptr);
     glDisable(GL_TEXTURE_2D);
@@ -76,13 +81,25 @@ void InternalTexture::unbind()
     glDisable(GL_TEXTURE_2D);
 }
 
+bool InternalTexture::copyFits(int64_t xoffset, int64_t yoffset, int64_t x, int64_t y, int64_t w, int64_t h) const
+{
+    // Every frame buffer lies within the driver's largest viewport and
+    // render target; a source rectangle wholly beyond that reads nothing.
+    const GLLimits& l = glLimits();
+    const int64_t reach = std::max({l.maxViewportWidth, l.maxViewportHeight, l.maxRenderbufferSize});
+    return storage.getBytes() > 0 && w >= 0 && h >= 0 && xoffset >= 0 && yoffset >= 0 && xoffset + w <= width &&
+           yoffset + h <= height && x + w > -reach && x < reach && y + h > -reach && y < reach;
+}
+
 void InternalTexture::copyFromFrameBuffer(int32_t xoffset, int32_t yoffset, int32_t x, int32_t y, int32_t w,
                                           int32_t h)
 {
     select();
-    if (mipmapped(filter))
-        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, xoffset, yoffset, x, y, w, h);
+    if (copyFits(xoffset, yoffset, x, y, w, h)) {
+        if (mipmapped(filter))
+            glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, xoffset, yoffset, x, y, w, h);
+    }
     glDisable(GL_TEXTURE_2D);
 }
 

@@ -25,7 +25,9 @@ public:
     const std::string& getName() const override { return name; }
 
     // Copies a rectangle of the current read buffer at (x, y) into level 0
-    // at the offset.
+    // at the offset. Nothing is copied into a texture without storage, to
+    // a rectangle that does not lie within the texture, or from one that
+    // lies wholly beyond every frame buffer the driver can have.
     void copyFromFrameBuffer(int32_t xoffset, int32_t yoffset, int32_t x, int32_t y, int32_t width, int32_t height);
 
     void setName(const std::string& n) { name = n; }
@@ -44,6 +46,7 @@ private:
     // Binds the object to GL_TEXTURE_2D with texturing enabled, making it
     // first when needed.
     void select();
+    bool copyFits(int64_t xoffset, int64_t yoffset, int64_t x, int64_t y, int64_t w, int64_t h) const;
 
     std::string name;
     int32_t width = 0;

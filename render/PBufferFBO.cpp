@@ -1,6 +1,7 @@
 #include "render/PBufferFBO.h"
 
 #include "render/Extensions.h"
+#include "render/TextureStorage.h"
 
 #include <GL/glew.h>
 
@@ -48,13 +49,12 @@ void PBufferFBO::create(int32_t w, int32_t h, uint8_t mip)
     width = w;
     height = h;
     mipmap = mip;
-    if (!extensions().ARB_framebuffer_object)
+    if (!extensions().ARB_framebuffer_object || !textureSizeFits(GL_TEXTURE_2D, w, h) ||
+        !textureSizeFits(GL_RENDERBUFFER, w, h))
         return;
-    GLint maxTexture = 0;
-    GLint maxRenderbuffer = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
-    if (w < 1 || h < 1 || w > maxTexture || h > maxTexture || w > maxRenderbuffer || h > maxRenderbuffer)
+    // An RGBA8 colour texture (with its levels) and a 32-bit depth-stencil
+    // buffer.
+    if (!storage.claimBytes(name, textureBytes(w, h, 1, 4, mipmap != 0) + textureBytes(w, h, 1, 4, false)))
         return;
 
     const BindingGuard guard;
@@ -101,6 +101,7 @@ void PBufferFBO::destroy()
     framebuffer = 0;
     depthStencil = 0;
     texture = 0;
+    storage.release();
 }
 
 PBufferFBO::Area PBufferFBO::currentArea()

@@ -4,6 +4,7 @@
 // viewport and scissor, which `begin` loads and `end` stores, restoring the
 // window's. A mipmapped target rebuilds its levels at each `end`.
 #include "render/PBuffer.h"
+#include "render/TextureStorage.h"
 
 #include <array>
 
@@ -15,7 +16,8 @@ public:
     ~PBufferFBO() override;
 
     // Width, height and mipmap flag are kept even when the driver cannot
-    // make the target (no framebuffer objects, a size it does not take).
+    // make the target (no framebuffer objects, a size it does not take) or
+    // the archive's storage budget refuses it.
     void create(int32_t width, int32_t height, uint8_t mipmap) override;
     // Ends drawing into the target first, if it is current.
     void destroy() override;
@@ -42,6 +44,7 @@ private:
     uint32_t texture = 0;
     uint32_t depthStencil = 0;
     uint32_t framebuffer = 0;
+    StorageClaim storage;
     bool drawing = false;
     Area own;    // the target's, while it is not current
     Area window; // the window's, while the target is current

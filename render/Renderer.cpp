@@ -269,8 +269,8 @@ Core::Ref<PBuffer> Renderer::createRenderTarget(const std::string& name, int32_t
                                                 uint8_t mipmap)
 {
     Core::Ref<PBuffer> target(new PBufferFBO());
-    target->create(width, height, mipmap);
     target->setName(name);
+    target->create(width, height, mipmap);
     renderTargets.push_back(target);
     return target;
 }

@@ -24,6 +24,7 @@ void Texture::write(std::ostream& out)
 
 void Texture::destroy()
 {
+    storage.release();
     if (id == 0)
         return;
     glDeleteTextures(1, &id);

@@ -2,6 +2,7 @@
 // A named GL texture object, created lazily: the first bind makes the GL
 // object, so reading the archive needs no GL work.
 #include "core/Streamable.h"
+#include "render/TextureStorage.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +23,7 @@ public:
     virtual void bind() = 0;
     virtual void unbind() = 0;
     virtual void create() = 0;
-    // Deletes the GL object, if any.
+    // Deletes the GL object, if any, and returns its storage to the budget.
     virtual void destroy();
     virtual const std::string& getName() const = 0;
 
@@ -45,6 +46,8 @@ protected:
     uint32_t id = 0;
     uint32_t target = 0;
     int32_t filter = 1;
+    // The bytes that the object's storage holds of the archive's budget.
+    StorageClaim storage;
 };
 
 } // namespace Rend

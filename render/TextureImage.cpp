@@ -96,6 +96,11 @@ void TextureImage::begin(uint32_t glTarget)
     Renderer::setTextureFilter(target, filter);
 }
 
+bool TextureImage::claim(int64_t width, int64_t height, int64_t depth, int64_t bytesPerTexel, bool mipmaps)
+{
+    return storage.claim(getName(), target, width, height, depth, bytesPerTexel, mipmaps);
+}
+
 bool TextureImage::create1D()
 {
     const auto* picture = dynamic_cast<const Img::Image1D*>(image.get());
@@ -106,12 +111,14 @@ bool TextureImage::create1D()
     if (!f)
         return true;
     begin(GL_TEXTURE_1D);
-    if (!mipmapped(filter))
-        glTexImage1D(target, 0, static_cast<GLint>(f->internal), picture->getWidth(), 0, f->transfer,
-                     GL_UNSIGNED_BYTE, picture->getData());
-    else
-        gluBuild1DMipmaps(target, static_cast<GLint>(f->internal), picture->getWidth(), f->transfer,
-                          GL_UNSIGNED_BYTE, picture->getData());
+    if (claim(picture->getWidth(), 1, 1, picture->getBytesPerPixel(), mipmapped(filter))) {
+        if (!mipmapped(filter))
+            glTexImage1D(target, 0, static_cast<GLint>(f->internal), picture->getWidth(), 0, f->transfer,
+                         GL_UNSIGNED_BYTE, picture->getData());
+        else
+            gluBuild1DMipmaps(target, static_cast<GLint>(f->internal), picture->getWidth(), f->transfer,
+                              GL_UNSIGNED_BYTE, picture->getData());
+    }
     glDisable(target);
     return true;
 }
@@ -136,7 +143,8 @@ bool TextureImage::create2D()
     if (!f)
         return true;
     begin(GL_TEXTURE_2D);
-    upload2D(target, *picture, *f);
+    if (claim(picture->getWidth(), picture->getHeight(), 1, picture->getBytesPerPixel(), mipmapped(filter)))
+        upload2D(target, *picture, *f);
     glDisable(target);
     return true;
 }
@@ -154,7 +162,8 @@ bool TextureImage::create3D()
         return true;
     begin(GL_TEXTURE_3D);
     // Level 0 only, whatever the filter mode.
-    glTexImage3D(target, 0, static_cast<GLint>(f->internal), volume->getWidth(), volume->getHeight(),
+    if (claim(volume->getWidth(), volume->getHeight(), volume->getDepth(), volume->getBytesPerPixel(), false))
+        glTexImage3D(target, 0, static_cast<GLint>(f->internal), volume->getWidth(), volume->getHeight(),
                  volume->getDepth(), 0, f->transfer, GL_UNSIGNED_BYTE, volume->getData());
     glDisable(target);
     return true;
@@ -181,8 +190,9 @@ bool TextureImage::createCubeMap()
             return true;
     }
     begin(GL_TEXTURE_CUBE_MAP);
-    for (int32_t i = 0; i < 6; ++i)
-        upload2D(static_cast<uint32_t>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), *cube->getFace(i), *f);
+    if (claim(first->getWidth(), first->getHeight(), 1, first->getBytesPerPixel(), mipmapped(filter)))
+        for (int32_t i = 0; i < 6; ++i)
+            upload2D(static_cast<uint32_t>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), *cube->getFace(i), *f);
     glDisable(target);
     return true;
 }

@@ -29,7 +29,9 @@ public:
     void bind() override;
     void unbind() override;
     // Uploads the image once. Nothing is made without an image, or for an
-    // image whose pixels do not fit its size and format. Throws
+    // image whose pixels do not fit its size and format; sizes beyond the
+    // driver's limits or the archive's storage budget make a texture
+    // without storage. Throws
     // std::runtime_error for a 3-D or cube-map image the driver cannot take.
     void create() override;
     const std::string& getName() const override;
@@ -45,6 +47,9 @@ private:
     // Generates the object, binds it to `glTarget` with texturing on and
     // applies the filter mode.
     void begin(uint32_t glTarget);
+    // The storage of the bound object's target at these sizes: true when the
+    // driver takes them and the archive's budget has room.
+    bool claim(int64_t width, int64_t height, int64_t depth, int64_t bytesPerTexel, bool mipmaps);
     // Level 0, or every level when the filter mode mipmaps, of one 2-D image
     // (or cube face) into `face`.
     void upload2D(uint32_t face, const Img::Image2D& picture, const TextureFormat& format) const;

@@ -1,0 +1,114 @@
+#include "render/TextureStorage.h"
+
+#include "render/GLLimits.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <string>
+
+namespace Rend {
+
+namespace {
+
+uint64_t usedBytes = 0;
+
+int32_t maxSide(uint32_t target)
+{
+    const GLLimits& l = glLimits();
+    switch (target) {
+    case GL_TEXTURE_1D:
+    case GL_TEXTURE_2D:
+        return l.maxTextureSize;
+    case GL_TEXTURE_3D:
+        return l.max3DTextureSize;
+    case GL_TEXTURE_CUBE_MAP:
+    case GL_TEXTURE_CUBE_MAP_POSITIVE_X:
+    case GL_TEXTURE_CUBE_MAP_NEGATIVE_X:
+    case GL_TEXTURE_CUBE_MAP_POSITIVE_Y:
+    case GL_TEXTURE_CUBE_MAP_NEGATIVE_Y:
+    case GL_TEXTURE_CUBE_MAP_POSITIVE_Z:
+    case GL_TEXTURE_CUBE_MAP_NEGATIVE_Z:
+        return l.maxCubeMapTextureSize;
+    case GL_RENDERBUFFER:
+        return l.maxRenderbufferSize;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool textureSizeFits(uint32_t target, int64_t width, int64_t height, int64_t depth)
+{
+    const int64_t most = maxSide(target);
+    const auto fits = [most](int64_t side) { return side >= 1 && side <= most; };
+    return fits(width) && fits(height) && fits(depth);
+}
+
+uint64_t textureBytes(int64_t width, int64_t height, int64_t depth, int64_t bytesPerTexel, bool mipmapped)
+{
+    // Sides are at most 2^31 and texels at most a few bytes: a level of a
+    // fitting texture stays far below 2^64, and so does the sum of levels.
+    uint64_t total = 0;
+    uint64_t w = static_cast<uint64_t>(width);
+    uint64_t h = static_cast<uint64_t>(height);
+    uint64_t d = static_cast<uint64_t>(depth);
+    for (;;) {
+        total += w * h * d * static_cast<uint64_t>(bytesPerTexel);
+        if (!mipmapped || (w <= 1 && h <= 1 && d <= 1))
+            return total;
+        w = w > 1 ? w / 2 : 1;
+        h = h > 1 ? h / 2 : 1;
+        d = d > 1 ? d / 2 : 1;
+    }
+}
+
+uint64_t StorageBudget::used()
+{
+    return usedBytes;
+}
+
+bool StorageBudget::take(uint64_t bytes)
+{
+    if (bytes > kLimit - usedBytes)
+        return false;
+    usedBytes += bytes;
+    return true;
+}
+
+void StorageBudget::give(uint64_t bytes)
+{
+    usedBytes -= bytes < usedBytes ? bytes : usedBytes;
+}
+
+bool StorageClaim::claim(std::string_view name, uint32_t target, int64_t width, int64_t height, int64_t depth,
+                         int64_t bytesPerTexel, bool mipmapped)
+{
+    release();
+    if (!textureSizeFits(target, width, height, depth) || bytesPerTexel < 1)
+        return false;
+    const int64_t faces = target == GL_TEXTURE_CUBE_MAP ? 6 : 1;
+    return claimBytes(name, textureBytes(width, height, depth, bytesPerTexel, mipmapped) * faces);
+}
+
+bool StorageClaim::claimBytes(std::string_view name, uint64_t wanted)
+{
+    release();
+    if (!StorageBudget::take(wanted)) {
+        std::fprintf(stderr, "GL storage of \"%s\" not built: %llu bytes would pass the archive's %llu\n",
+                     std::string(name).c_str(), static_cast<unsigned long long>(wanted),
+                     static_cast<unsigned long long>(StorageBudget::kLimit));
+        return false;
+    }
+    bytes = wanted;
+    return true;
+}
+
+void StorageClaim::release()
+{
+    StorageBudget::give(bytes);
+    bytes = 0;
+}
+
+} // namespace Rend

@@ -306,6 +306,8 @@ const Incomplete incompletes[] = {
         },
         1.5},
     {"music that does not decode", [] { return ppc(withTrack({plainResource("song.ogg", "OggS but nothing more")})); }, 1.5},
+    {"internal texture of 256 x 2^28 that once aborted the GL driver",
+        [] { return ppc(TestSupport::TempDir::readFile(TEST_DATA "/show-internal-texture-size-abort.ppc")); }, 0.0},
     {"music that once broke the Ogg library",
         [] {
             return ppc(withTrack(

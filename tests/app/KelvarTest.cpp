@@ -4,6 +4,8 @@
 #include "audio/Music.h"
 #include "core/CreatorRegistry.h"
 #include "examples/DemoBuilder.h"
+#include "render/PBufferFBO.h"
+#include "render/TextureStorage.h"
 #include "support/Sounds.h"
 #include "support/TempDir.h"
 #include "support/Timing.h"
@@ -187,6 +189,30 @@ TEST(Kelvar, WithoutAFontTheErrorStaysPending)
     TestSupport::TrackHarness h(archive(t));
     h.frame(1.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
+}
+
+TEST(Kelvar, UnloadingReturnsTheArchivesGLStorage)
+{
+    // Room for two of the three targets (512 KiB each with their depth).
+    Rend::StorageClaim filler;
+    ASSERT_TRUE(filler.claimBytes("filler", Rend::StorageBudget::kLimit - Rend::StorageBudget::used() - (1 << 20)));
+    Example::DemoBuilder demo;
+    for (const char* name : {"a", "b", "c"})
+        demo.addRenderTarget(name, 256, 256);
+    demo.setTrack(track(0.0f, 1.0f));
+    const std::string bytes = demo.bytes();
+    const uint64_t before = Rend::StorageBudget::used();
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load));
+        TestSupport::TrackHarness h(bytes);
+        const auto built = [&h](const char* name) {
+            return Core::dynamicCast<Rend::PBufferFBO>(h.findRenderTarget(name))->valid();
+        };
+        EXPECT_TRUE(built("a"));
+        EXPECT_TRUE(built("b"));
+        EXPECT_FALSE(built("c"));
+    }
+    EXPECT_EQ(Rend::StorageBudget::used(), before);
 }
 
 TEST(Kelvar, EndsAtTheTracksEndOnEscapeOrWithoutATrack)

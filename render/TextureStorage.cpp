@@ -96,7 +96,8 @@ bool StorageClaim::claimBytes(std::string_view name, uint64_t wanted)
 {
     release();
     if (!StorageBudget::take(wanted)) {
-        std::fprintf(stderr, "GL storage of \"%s\" not built: %llu bytes would pass the archive's budget of %llu bytes\n",
+        std::fprintf(stderr,
+                     "GL storage of \"%s\" not built: %llu bytes would pass the archive's budget of %llu bytes\n",
                      std::string(name).c_str(), static_cast<unsigned long long>(wanted),
                      static_cast<unsigned long long>(StorageBudget::kLimit));
         return false;

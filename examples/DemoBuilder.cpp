@@ -5,10 +5,13 @@
 #include "core/Property.h"
 #include "effects/EffectCreators.h"
 #include "effects/TrackResource.h"
+#include "image/Image3D.h"
+#include "image/ImageCubeMap.h"
 #include "image/ImageManager.h"
 #include "image/ImageResource.h"
 #include "image/PixelFormat.h"
 #include "math/MathCreators.h"
+#include "render/DepthTexture.h"
 #include "render/FontResource.h"
 #include "render/InternalTexture.h"
 #include "render/PBuffer.h"
@@ -38,10 +41,10 @@ using Core::Ref;
 // makes the real target when it reads the texture.
 class TargetRecord : public Rend::PBuffer {
 public:
-    TargetRecord(const std::string& targetName, int32_t w, int32_t h)
+    TargetRecord(const std::string& targetName, int32_t w, int32_t h, uint8_t m)
     {
         setName(targetName);
-        create(w, h, 0);
+        create(w, h, m);
     }
     void create(int32_t w, int32_t h, uint8_t m) override
     {
@@ -69,6 +72,36 @@ void setInteger(Core::Resource& resource, const std::string& property, int32_t v
     Core::dynamicCast<Core::IntegerProperty>(resource.find(property))->setValue(value);
 }
 
+// A string property has no setter: it takes the value in its stream form.
+void setString(Core::Resource& resource, const std::string& property, const std::string& value)
+{
+    std::stringstream bytes;
+    Core::StringProperty(property, value).write(bytes);
+    resource.find(property)->read(bytes);
+}
+
+// The image that the program makes of the picture, decoded here as the
+// program will; for a 3-D or cube-map picture, which nothing decodes, an
+// empty image of that kind under the picture's name. Null for another type.
+Ref<Img::Image> pictureImage(const Ref<Img::ImageResource>& resource, const std::string& type, int32_t format)
+{
+    Img::ImageManager& manager = Img::ImageManager::instance();
+    if (type == "1D")
+        return manager.load1D(resource, format);
+    if (type == "2D")
+        return manager.load2D(resource, format);
+    Ref<Img::Image> image;
+    if (type == "3D")
+        image = Ref<Img::Image>(new Img::Image3D);
+    else if (type == "CubeMap")
+        image = Ref<Img::Image>(new Img::ImageCubeMap);
+    else
+        return nullptr;
+    image->getName() = resource->getName();
+    image->setFormat(format);
+    return image;
+}
+
 } // namespace
 
 Ref<Core::Resource> plainResource(const std::string& name, const std::string& bytes)
@@ -94,17 +127,18 @@ DemoBuilder::~DemoBuilder()
     SG::MeshLibrary::instance().clear();
 }
 
-void DemoBuilder::addPicture(const std::string& name, const Picture& picture)
+void DemoBuilder::addPicture(const std::string& name, const Picture& picture, const std::string& type)
 {
     const int32_t format = picture.alpha ? Img::RGBA : Img::RGB;
     Ref<Img::ImageResource> resource(new Img::ImageResource);
     setInteger(*resource, "Format", format);
+    setString(*resource, "Type", type);
     resource->setName(name);
     const std::string png = encodePNG(picture);
     resource->setData(png.data(), static_cast<uint32_t>(png.size()));
     archive->addEntry(resource);
-    // Decoded here as the program will, so that the texture names the image.
-    Ref<Img::Image> image = Img::ImageManager::instance().load2D(resource, format);
+    // The texture names the image.
+    Ref<Img::Image> image = pictureImage(resource, type, format);
     if (!image)
         throw std::runtime_error("picture " + name + " does not decode");
     Rend::TextureLibrary::instance().add(Ref<Rend::Texture>(new Rend::TextureImage(image)));
@@ -120,10 +154,19 @@ void DemoBuilder::addInternalTexture(const std::string& name, int32_t width, int
     rendererData = true;
 }
 
-void DemoBuilder::addRenderTarget(const std::string& name, int32_t width, int32_t height)
+void DemoBuilder::addDepthTexture(const std::string& name, int32_t width, int32_t height)
+{
+    Ref<Rend::DepthTexture> texture(new Rend::DepthTexture);
+    texture->setName(name);
+    texture->setSize(width, height);
+    Rend::TextureLibrary::instance().add(texture);
+    rendererData = true;
+}
+
+void DemoBuilder::addRenderTarget(const std::string& name, int32_t width, int32_t height, uint8_t mipmap)
 {
     Ref<Rend::PBufferTexture> texture(new Rend::PBufferTexture);
-    texture->setPBuffer(Ref<Rend::PBuffer>(new TargetRecord(name, width, height)));
+    texture->setPBuffer(Ref<Rend::PBuffer>(new TargetRecord(name, width, height, mipmap)));
     Rend::TextureLibrary::instance().add(texture);
     rendererData = true;
 }

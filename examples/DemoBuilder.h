@@ -26,13 +26,18 @@ public:
     DemoBuilder(const DemoBuilder&) = delete;
     DemoBuilder& operator=(const DemoBuilder&) = delete;
 
-    // An image resource holding the picture as PNG, and an image texture of
-    // the same name.
-    void addPicture(const std::string& name, const Picture& picture);
+    // An image resource holding the picture as PNG, of the image type ("1D",
+    // "2D", "3D" or "CubeMap"), and an image texture of the same name. The
+    // program decodes no 3-D or cube-map picture: for those the texture
+    // names an empty image of the type.
+    void addPicture(const std::string& name, const Picture& picture, const std::string& type = "2D");
     // An internal texture (filled by copies) of the size.
     void addInternalTexture(const std::string& name, int32_t width, int32_t height);
-    // A render target of the size, stored as its texture.
-    void addRenderTarget(const std::string& name, int32_t width, int32_t height);
+    // A depth texture of the size.
+    void addDepthTexture(const std::string& name, int32_t width, int32_t height);
+    // A render target of the size, stored as its texture; `mipmap` asks for
+    // mipmaps.
+    void addRenderTarget(const std::string& name, int32_t width, int32_t height, uint8_t mipmap = 0);
     // A font file made at the height in pixels.
     void addFont(const std::string& name, const std::string& fileBytes, int32_t height);
     // A mesh resource of the file's bytes, whose mesh is loaded here as the

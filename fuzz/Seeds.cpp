@@ -37,6 +37,7 @@
 #include "effects/RadialBlurEffect.h"
 #include "effects/RenderTargetEffect.h"
 #include "effects/SceneEffect.h"
+#include "effects/Sequence.h"
 #include "effects/SpiralBlurEffect.h"
 #include "effects/SplineBrushEffect.h"
 #include "effects/TentacleEffect.h"
@@ -44,6 +45,9 @@
 #include "effects/TonemappingEffect.h"
 #include "effects/TunnelEffect.h"
 #include "fuzz/Entries.h"
+#include "render/ShaderLibrary.h"
+#include "render/TextureLibrary.h"
+#include "scene/Billboard.h"
 #include "scene/Camera.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
@@ -63,8 +67,11 @@
 #include <fstream>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -133,20 +140,28 @@ Core::Ref<T> timed(float start, float end)
     return node;
 }
 
-// Adds to the track the tiles drawn into the render target "board" and the
-// return to the screen; gives the tiles' image effect.
-Core::Ref<EFX::ImageEffect> tilesIntoBoard(EFX::Track& track)
+template <class T, class Base>
+Core::Ref<Base> made(const std::string& name)
+{
+    Core::Ref<Base> node(new T);
+    node->setName(name);
+    return node;
+}
+
+// Adds to the track the texture drawn into the render target and the
+// return to the screen; gives the texture's image effect.
+Core::Ref<EFX::ImageEffect> drawnInto(EFX::Track& track, const std::string& target, const std::string& texture)
 {
     auto into = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
-    Example::setString(*into, "RenderTarget", "board");
+    Example::setString(*into, "RenderTarget", target);
     track.addChild(into);
-    auto tile = timed<EFX::ImageEffect>(0.0f, 1.0f);
-    Example::setString(*tile, "Texture", "tiles.png");
-    track.addChild(tile);
+    auto image = timed<EFX::ImageEffect>(0.0f, 1.0f);
+    Example::setString(*image, "Texture", texture);
+    track.addChild(image);
     auto back = timed<EFX::RenderTargetEffect>(0.0f, 1.0f);
     Example::setString(*back, "RenderTarget", "screen");
     track.addChild(back);
-    return tile;
+    return image;
 }
 
 // A small demo: two pictures, a render target and an internal texture; a
@@ -161,7 +176,7 @@ std::string sampleShow()
     demo.addInternalTexture("copy", 16, 16);
 
     auto track = timed<EFX::Track>(0.0f, 1.0f);
-    auto tile = tilesIntoBoard(*track);
+    auto tile = drawnInto(*track, "board", "tiles.png");
     animate<Core::FloatVariable>(*tile, "Angle", "time * 90");
     auto shown = timed<EFX::ImageEffect>(0.0f, 1.0f);
     setString(*shown, "Texture", "board");
@@ -224,6 +239,19 @@ struct ShaderShow {
     }
 };
 
+// The filter "emboss.glsl", which reads its texel size, and the blender
+// "screen.glsl", which samples both its textures.
+void addFilterPrograms(Example::DemoBuilder& demo)
+{
+    demo.addGLSLProgram("emboss.glsl", "#vertexprogram\nvoid main() { gl_Position = ftransform(); }\n"
+                                       "#fragmentprogram\nuniform vec2 TexelSize;\n"
+                                       "void main() { gl_FragColor = vec4(TexelSize, 0.0, 1.0); }\n");
+    demo.addGLSLProgram("screen.glsl", "#vertexprogram\nvoid main() { gl_Position = ftransform(); }\n"
+                                       "#fragmentprogram\nuniform sampler2D Texture0;\nuniform sampler2D Texture1;\n"
+                                       "void main() { gl_FragColor = texture2D(Texture0, vec2(0.5)) + "
+                                       "texture2D(Texture1, vec2(0.5)); }\n");
+}
+
 // Every shader effect and the noise active at the start, with programs under
 // their stems (GLSL and ARB), a named filter and blender, and sizes, levels
 // and draw modes at their edges.
@@ -232,13 +260,7 @@ std::string sampleShaders()
     using namespace Example;
     ShaderShow show;
     addSmallPrograms(show.demo, {"tonemapping", "pixelate", "posterize", "displacement", "dither_ordered"});
-    show.demo.addGLSLProgram("emboss.glsl", "#vertexprogram\nvoid main() { gl_Position = ftransform(); }\n"
-                                            "#fragmentprogram\nuniform vec2 TexelSize;\n"
-                                            "void main() { gl_FragColor = vec4(TexelSize, 0.0, 1.0); }\n");
-    show.demo.addGLSLProgram("screen.glsl", "#vertexprogram\nvoid main() { gl_Position = ftransform(); }\n"
-                                            "#fragmentprogram\nuniform sampler2D Texture0;\nuniform sampler2D Texture1;\n"
-                                            "void main() { gl_FragColor = texture2D(Texture0, vec2(0.5)) + "
-                                            "texture2D(Texture1, vec2(0.5)); }\n");
+    addFilterPrograms(show.demo);
     show.add<EFX::TonemappingEffect>("copy");
     setFloat(*show.add<EFX::PixelateEffect>("tiles.png"), "PixelateSize", 0.0f);
     auto posterize = show.add<EFX::PosterizeEffect>("copy");
@@ -427,7 +449,7 @@ std::string sampleBlurs(bool edges)
     addBlurPrograms(demo);
 
     auto track = timed<EFX::Track>(0.0f, 1.0f);
-    tilesIntoBoard(*track);
+    drawnInto(*track, "board", "tiles.png");
     auto copy = timed<EFX::CopyTextureEffect>(0.0f, 1.0f);
     setString(*copy, "Destination", "copy");
     track->addChild(copy);
@@ -455,6 +477,146 @@ std::string sampleBlurs(bool edges)
     auto shown = timed<EFX::ImageEffect>(0.0f, 1.0f);
     setString(*shown, "Texture", "soft");
     track->addChild(shown);
+    demo.setTrack(track);
+    return demo.bytes();
+}
+
+// A texture record: "internal", "depth" or "target" of the size, or a picture
+// of one of the image types ("1D", "2D", "3D", "CubeMap") of the size; and
+// its filter mode.
+struct TextureRecord {
+    std::string kind;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t filter = 1;
+};
+
+// Every texture kind at a small size. 3-D and cube-map pictures decode to
+// nothing, and reading a cube map fails.
+const std::vector<TextureRecord> kTextureKinds = {
+    {"internal", 16, 16, 1}, {"depth", 32, 32, 1}, {"target", 32, 32, 3}, {"1D", 16, 1, 3},
+    {"2D", 16, 16, 5}, {"3D", 8, 8, 1}, {"CubeMap", 8, 8, 3},
+};
+
+// The kinds of a size of their own at sizes past the driver's limits or the
+// storage budget: the height of 536 871 168 once aborted inside the driver.
+const std::vector<TextureRecord> kHostileTextures = {
+    {"internal", 256, 536871168, 1}, {"depth", 65536, 65536, 1}, {"target", -32, 16385, 3},
+    {"1D", 20000, 1, 1}, {"2D", 1, 17000, 2},
+};
+
+// Adds the texture, named after its kind ("<type>.png" for a picture), and
+// gives the name. A render target asks for mipmaps when its filter samples
+// them.
+std::string addTexture(Example::DemoBuilder& demo, const TextureRecord& t)
+{
+    std::string name = t.kind;
+    if (t.kind == "internal")
+        demo.addInternalTexture(name, t.width, t.height);
+    else if (t.kind == "depth")
+        demo.addDepthTexture(name, t.width, t.height);
+    else if (t.kind == "target")
+        demo.addRenderTarget(name, t.width, t.height, Rend::Texture::mipmapped(t.filter) ? 1 : 0);
+    else {
+        name += ".png";
+        const size_t bytes = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 3;
+        demo.addPicture(name, Example::Picture{t.width, t.height, false, std::vector<uint8_t>(bytes, 0x80)}, t.kind);
+    }
+    Rend::TextureLibrary::instance().find(name)->setFilter(t.filter);
+    return name;
+}
+
+// The texture alone: the frame copied into it, a drawing of it into it as a
+// render target and one on the screen.
+std::string sampleTexture(const TextureRecord& record)
+{
+    Example::DemoBuilder demo;
+    const std::string name = addTexture(demo, record);
+    auto track = timed<EFX::Track>(0.0f, 1.0f);
+    auto copy = timed<EFX::CopyTextureEffect>(0.0f, 1.0f);
+    Example::setString(*copy, "Destination", name);
+    track->addChild(copy);
+    drawnInto(*track, name, name);
+    auto shown = timed<EFX::ImageEffect>(0.0f, 1.0f);
+    Example::setString(*shown, "Texture", name);
+    track->addChild(shown);
+    demo.setTrack(track);
+    return demo.bytes();
+}
+
+// Every effect class but the track and the sequence that holds them.
+const char* const kEffectClasses[] = {
+    "ImageEffect", "TextEffect", "BoxBlurEffect", "CopyTextureEffect", "RadialBlurEffect", "SpiralBlurEffect",
+    "DiffusionEffect", "CreationRaysEffect", "CreationQuadsEffect", "BlocksEffect", "DistortEffect",
+    "BitmapExplosionEffect", "KnifeExplosionEffect", "SplineBrushEffect", "DeformerEffect", "TunnelEffect",
+    "SceneEffect", "TentacleEffect", "BlurEffect", "GlowEffect", "DisplacementEffect", "TonemappingEffect",
+    "PixelateEffect", "PosterizeEffect", "FilterEffect", "BlendEffect", "NoiseEffect", "DitherEffect",
+    "RenderTargetEffect",
+};
+
+// A bitmap font from the X server's fonts, whose 20-pixel strike is the
+// height of 15 points at 96 dots per inch.
+constexpr const char* kFontPath = "/usr/share/fonts/X11/misc/10x20-ISO8859-1.pcf.gz";
+constexpr int32_t kFontHeight = 15;
+
+// A scene "stage": a billboard in the state set "look" over the texture, in
+// front of a camera.
+Core::Ref<SG::Scene> stage(Example::DemoBuilder& demo, const std::string& texture)
+{
+    Example::addTexturedStateSet(demo, "look", texture);
+    auto root = made<SG::Group, SG::Node>("stage");
+    auto board = made<SG::Billboard, SG::Billboard>("board");
+    board->setSize(2.0f, 2.0f);
+    board->setShader(Rend::ShaderLibrary::instance().find("look"));
+    root->addChild(board);
+    auto eye = made<SG::PerspectiveCamera, SG::PerspectiveCamera>("eye");
+    eye->setPosition({0.0f, 0.0f, 5.0f});
+    root->addChild(eye);
+    Core::Ref<SG::Scene> scene(new SG::Scene);
+    scene->setName("stage");
+    scene->setRoot(root);
+    scene->addCamera(eye, 0.0f);
+    return scene;
+}
+
+// One effect of every class in a sequence, each texture field on the next
+// texture of every kind at its small size (but the cube map, whose reading
+// fails), the fields naming anything else on the demo's programs, font,
+// scene, render target and a text.
+std::string sampleEveryEffect()
+{
+    using namespace Example;
+    DemoBuilder demo;
+    std::vector<std::string> textures;
+    for (const TextureRecord& t : kTextureKinds)
+        if (t.kind != "CubeMap")
+            textures.push_back(addTexture(demo, t));
+    addSmallPrograms(demo, {"tonemapping", "pixelate", "posterize", "displacement", "dither_average",
+                               "dither_ordered", "dither_random", "dither_awp"});
+    addBlurPrograms(demo);
+    addFilterPrograms(demo);
+    const std::string font = fileBytes(kFontPath);
+    if (font.empty())
+        throw std::runtime_error(std::string("no font at ") + kFontPath);
+    demo.addFont("10x20.pcf.gz", font, kFontHeight);
+    demo.addScene(stage(demo, "2D.png"));
+    const std::map<std::string, std::string> named = {{"Blender", "screen.glsl"}, {"Filter", "emboss.glsl"},
+        {"Font", "10x20.pcf.gz"}, {"Scene", "stage"}, {"RenderTarget", "target"}, {"Text", "fuzz"}};
+
+    auto all = timed<EFX::Sequence>(0.0f, 1.0f);
+    size_t next = 0;
+    for (const char* name : kEffectClasses) {
+        auto effect = Core::dynamicCast<EFX::Node>(Core::CreatorRegistry::instance().create(name));
+        effect->setInterval({0.0f, 1.0f});
+        for (const auto& [key, variable] : effect->getVariables())
+            if (auto field = Core::dynamicCast<Core::StringVariable>(variable)) {
+                const auto other = named.find(key);
+                field->setValue(other != named.end() ? other->second : textures[next++ % textures.size()]);
+            }
+        all->addChild(effect);
+    }
+    auto track = timed<EFX::Track>(0.0f, 1.0f);
+    track->addChild(all);
     demo.setTrack(track);
     return demo.bytes();
 }
@@ -516,14 +678,6 @@ std::string sampleMeshes()
     demo.addMesh("globe.lwo", Example::lwoSphere(5, 6, "globe", "uv"), 0x8F);
     demo.setTrack(timed<EFX::Track>(0.0f, 1.0f));
     return demo.bytes();
-}
-
-template <class T, class Base>
-Core::Ref<Base> made(const std::string& name)
-{
-    Core::Ref<Base> node(new T);
-    node->setName(name);
-    return node;
 }
 
 // Every emitter and operator kind that the example's sparks lack joins
@@ -604,10 +758,25 @@ std::string sampleGrids(bool odd)
     return demo.bytes();
 }
 
+// The state sets that the example's scenes name, over small pictures: the
+// surfaces "tiles" and "sky", the glows "glow" and "sprite".
+void addSceneLooks(Example::DemoBuilder& demo)
+{
+    using namespace Example;
+    demo.addPicture("tiles.png", tiles(8, 2));
+    demo.addPicture("sky.png", sky(8));
+    demo.addPicture("ring.png", ring(8));
+    demo.addPicture("dot.png", dot(8));
+    addTexturedStateSet(demo, "tiles", "tiles.png");
+    addTexturedStateSet(demo, "sky", "sky.png");
+    addGlowStateSet(demo, "glow", "ring.png");
+    addGlowStateSet(demo, "sprite", "dot.png");
+}
+
 // A show whose scene list holds the example's scene, with every other node
-// kind added, over its two meshes, drawn through the orthographic camera;
-// and that list alone, as the resource "scenes.sg" stores it after its
-// class name.
+// kind added, over its two meshes in the example's state sets, drawn through
+// the orthographic camera; and that list alone, as the resource "scenes.sg"
+// stores it after its class name.
 struct SceneSeeds {
     std::string show;
     std::string list;
@@ -616,8 +785,9 @@ struct SceneSeeds {
 SceneSeeds sampleScenes()
 {
     Example::DemoBuilder demo;
-    demo.addMesh("torus.msh", Example::mshFile(Example::torus(1.0f, 0.3f, 8, 6, "ring")), 0x1B);
-    demo.addMesh("globe.lwo", Example::lwoSphere(3, 4, "globe", "uv"), 0x0B);
+    addSceneLooks(demo);
+    demo.addMesh("torus.msh", Example::mshFile(Example::torus(1.0f, 0.3f, 8, 6, "tiles")), 0x1B);
+    demo.addMesh("globe.lwo", Example::lwoSphere(3, 4, "sky", "uv"), 0x0B);
     auto scene = Example::world();
     Core::Ref<SG::Node> root = scene->getRoot();
     Core::Ref<SG::Switch> choice(new SG::Switch);
@@ -685,14 +855,7 @@ std::string sampleScenesDrawn()
 {
     using namespace Example;
     DemoBuilder demo;
-    demo.addPicture("tiles.png", tiles(8, 2));
-    demo.addPicture("sky.png", sky(8));
-    demo.addPicture("ring.png", ring(8));
-    demo.addPicture("dot.png", dot(8));
-    addTexturedStateSet(demo, "tiles", "tiles.png");
-    addTexturedStateSet(demo, "sky", "sky.png");
-    addGlowStateSet(demo, "glow", "ring.png");
-    addGlowStateSet(demo, "sprite", "dot.png");
+    addSceneLooks(demo);
     demo.addMesh("torus.msh", mshFile(torus(1.0f, 0.3f, 8, 6, "tiles")), 0x0B);
     demo.addMesh("globe.lwo", lwoSphere(3, 4, "sky", "", 2), 0x0B);
     demo.addScene(world());
@@ -784,6 +947,12 @@ int main(int argc, char** argv)
     save(root / "show", "meshes.ppc", sampleMeshes());
     save(root / "show", "blurs.ppc", sampleBlurs(false));
     save(root / "show", "blur-edges.ppc", sampleBlurs(true));
+    for (const auto* table : {&kTextureKinds, &kHostileTextures})
+        for (const TextureRecord& t : *table)
+            save(root / "show",
+                "texture-" + t.kind + "-" + std::to_string(t.width) + "x" + std::to_string(t.height) + ".ppc",
+                sampleTexture(t));
+    save(root / "show", "every-effect.ppc", sampleEveryEffect());
     saveMeshes(root);
     const SceneSeeds scenes = sampleScenes();
     save(root / "show", "scenes.ppc", scenes.show);

@@ -18,8 +18,6 @@
 #include "effects/Track.h"
 #include "examples/DemoBuilder.h"
 #include "examples/Parameters.h"
-#include "render/PBufferTexture.h"
-#include "render/TextureLibrary.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -110,13 +108,7 @@ void addTargets(DemoBuilder& demo, EFX::Track& track, int count, int32_t size, b
     demo.addPicture("tiles.png", tiles(64, 4));
     for (int i = 0; i < count; ++i) {
         const std::string name = "target" + std::to_string(i);
-        demo.addRenderTarget(name, size, size);
-        if (mipmapped) {
-            // The builder's target records carry no mipmap flag; made again,
-            // a record takes the one given.
-            auto texture = Core::dynamicCast<Rend::PBufferTexture>(Rend::TextureLibrary::instance().find(name));
-            texture->getPBuffer()->create(size, size, 1);
-        }
+        demo.addRenderTarget(name, size, size, mipmapped ? 1 : 0);
         track.addChild(drawInto(name, "color, depth"));
         track.addChild(fullScreen("tiles.png", "src"));
         track.addChild(drawInto("screen", "(none)"));

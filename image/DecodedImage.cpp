@@ -83,14 +83,17 @@ bool DecodedImage::fits(int dimensions, int32_t width, int32_t height)
     return width >= 0 && height >= 0 && int64_t{width} * rowsTaken <= kMaxPixels;
 }
 
-DecodedImage::DecodedImage(int dimensions, int32_t w, int32_t h, int32_t f) : width(w), rows(h), format(f)
+DecodedImage::DecodedImage(const std::string& name, int dimensions, int32_t w, int32_t h, int32_t f)
+    : width(w), rows(h), format(f)
 {
     if (dimensions == 1) {
         line = new Image1D();
+        line->getName() = name;
         line->allocate(w, f);
         rows = 1;
     } else {
         picture = new Image2D();
+        picture->getName() = name;
         picture->allocate(w, h, f);
     }
 }

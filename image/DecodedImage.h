@@ -5,6 +5,7 @@
 #include "image/Image2D.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Img {
 
@@ -14,8 +15,10 @@ namespace Img {
 // alpha, and formats outside 0 to 10 stay 0.
 class DecodedImage {
 public:
-    // `dimensions` is 1 or 2.
-    DecodedImage(int dimensions, int32_t width, int32_t height, int32_t format);
+    // `dimensions` is 1 or 2. The image is named after the resource before
+    // its pixels are allocated, so that a picture which would cross the
+    // picture budget ends loading with an error naming the resource.
+    DecodedImage(const std::string& name, int dimensions, int32_t width, int32_t height, int32_t format);
 
     // Whether a picture of this size is one we decode: at most 2^26 pixels
     // (8192 x 8192) in the rows it takes. A small file can honestly describe

@@ -6,9 +6,12 @@ namespace Img {
 
 void Image1D::allocate(int32_t w, int32_t f)
 {
+    const int32_t newWidth = std::max(w, 0);
+    const int32_t newBpp = bytesPerPixel(f);
+    claim.claim(getName(), static_cast<uint64_t>(newWidth), 1, 1, static_cast<uint64_t>(newBpp));
     setFormat(f);
-    bpp = bytesPerPixel(f);
-    width = std::max(w, 0);
+    bpp = newBpp;
+    width = newWidth;
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(bpp), 0);
 }
 

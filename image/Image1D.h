@@ -1,5 +1,6 @@
 #pragma once
 #include "image/Image.h"
+#include "image/PictureBudget.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,9 @@ class Image1D : public Image {
 public:
     // Sets the format and makes a zeroed block of width pixels (none for a
     // width below 1 or a format without a size), replacing any earlier block.
+    // The block's bytes are claimed from the picture budget first: a block
+    // that would cross it throws std::runtime_error naming the image, which
+    // stays as it was.
     void allocate(int32_t width, int32_t format);
 
     int32_t getWidth() const { return width; }
@@ -30,6 +34,7 @@ private:
     int32_t width = 0;
     int32_t bpp = 0;
     std::vector<uint8_t> pixels;
+    PictureClaim claim;
 };
 
 } // namespace Img

@@ -6,10 +6,15 @@ namespace Img {
 
 void Image2D::allocate(int32_t w, int32_t h, int32_t f)
 {
+    const int32_t newWidth = std::max(w, 0);
+    const int32_t newHeight = std::max(h, 0);
+    const int32_t newBpp = bytesPerPixel(f);
+    claim.claim(getName(), static_cast<uint64_t>(newWidth), static_cast<uint64_t>(newHeight), 1,
+                static_cast<uint64_t>(newBpp));
     setFormat(f);
-    bpp = bytesPerPixel(f);
-    width = std::max(w, 0);
-    height = std::max(h, 0);
+    bpp = newBpp;
+    width = newWidth;
+    height = newHeight;
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(bpp), 0);
 }
 

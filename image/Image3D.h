@@ -1,5 +1,6 @@
 #pragma once
 #include "image/Image.h"
+#include "image/PictureBudget.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,7 +12,10 @@ namespace Img {
 class Image3D : public Image {
 public:
     // Sets the format and makes a zeroed block (none when a side is below 1
-    // or the format has no size), replacing any earlier block.
+    // or the format has no size), replacing any earlier block. The block's
+    // bytes are claimed from the picture budget first: a block that would
+    // cross it throws std::runtime_error naming the image, which stays as it
+    // was.
     void allocate(int32_t width, int32_t height, int32_t depth, int32_t format);
 
     int32_t getWidth() const { return width; }
@@ -27,6 +31,7 @@ private:
     int32_t depth = 0;
     int32_t bpp = 0;
     std::vector<uint8_t> pixels;
+    PictureClaim claim;
 };
 
 } // namespace Img

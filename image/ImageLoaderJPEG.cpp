@@ -89,7 +89,7 @@ bool JpegDecode::run(int dimensions, int32_t format)
     const int32_t height = static_cast<int32_t>(info.output_height);
     if (!DecodedImage::fits(dimensions, width, height))
         return false;
-    result = std::make_unique<DecodedImage>(dimensions, width, height, format);
+    result = std::make_unique<DecodedImage>(resource->getName(), dimensions, width, height, format);
     // As many lines per call as the library decodes at once (at most 4).
     const int32_t batch = std::clamp(info.rec_outbuf_height, 1, 4);
     const size_t rowBytes = static_cast<size_t>(width) * 3;

@@ -22,7 +22,8 @@ constexpr uint64_t kSlackBytes = 4096;
 // the function that libpng's error path jumps back into.
 class PngDecode {
 public:
-    PngDecode(const Core::Ref<Core::Resource>& resource) : data(resource->getData()), size(resource->getDataSize())
+    PngDecode(const Core::Ref<Core::Resource>& resource)
+        : name(resource->getName()), data(resource->getData()), size(resource->getDataSize())
     {
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
         if (png)
@@ -45,6 +46,7 @@ private:
     bool plausible() const;
     void requestTransformations();
 
+    const std::string& name;
     const uint8_t* data;
     size_t size;
     size_t position = 0;
@@ -106,7 +108,7 @@ bool PngDecode::run(int dimensions, int32_t format)
     const size_t rowBytes = png_get_rowbytes(png, info);
     if (!DecodedImage::fits(dimensions, width, height))
         return false;
-    result = std::make_unique<DecodedImage>(dimensions, width, height, format);
+    result = std::make_unique<DecodedImage>(name, dimensions, width, height, format);
 
     // Interlaced rows are complete only after the last pass, so each wanted
     // row keeps its own buffer until then; rows nobody wants go through one

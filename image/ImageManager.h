@@ -26,7 +26,9 @@ public:
 
     // Decodes the resource with the first loader that handles its name. A
     // decoded image is kept and named after the resource; no loader or a
-    // failed decode gives an empty reference.
+    // failed decode gives an empty reference. A picture whose pixels would
+    // take the kept pictures past the budget (PictureBudget) throws
+    // std::runtime_error naming the resource, before they are allocated.
     Core::Ref<Image> load1D(const Core::Ref<Core::Resource>& resource, int32_t format);
     Core::Ref<Image> load2D(const Core::Ref<Core::Resource>& resource, int32_t format);
     Core::Ref<Image> load3D(const Core::Ref<Core::Resource>& resource, int32_t format);

@@ -11,8 +11,9 @@ class ImageResource : public Core::Resource {
 public:
     ImageResource();
 
-    // Reads the resource, then decodes its picture. "CubeMap" throws; any
-    // other unknown type decodes nothing.
+    // Reads the resource, then decodes its picture. "CubeMap" throws, and so
+    // does a picture that would cross the picture budget; any other unknown
+    // type decodes nothing.
     void read(std::istream& in) override;
 };
 

@@ -10,11 +10,14 @@
 #include "image/ImageLoaderTARGA.h"
 #include "image/ImageLoaderTIFF.h"
 #include "image/ImageManager.h"
+#include "image/Image3D.h"
 #include "image/ImageResource.h"
+#include "image/PictureBudget.h"
 #include "support/ByteWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sstream>
 
 using namespace Img;
@@ -203,6 +206,150 @@ TEST_F(ImageManagerTest, DestroyForgetsImagesAndRegistersAgainOnNextUse)
     EXPECT_FALSE(Core::CreatorRegistry::instance().create("ImageResource"));
     EXPECT_TRUE(ImageManager::instance().getImages().empty());
     EXPECT_TRUE(Core::dynamicCast<ImageResource>(Core::CreatorRegistry::instance().create("ImageResource")));
+}
+
+TEST(PictureClaimTest, BudgetHoldsExactlyItsLimit)
+{
+    constexpr uint64_t kLimit = PictureBudget::kLimit;
+    PictureClaim earlier;
+    earlier.claim("earlier.png", kLimit - 100, 1, 1, 1);
+    PictureClaim claim;
+    claim.claim("a.png", 10, 10, 1, 1);
+    EXPECT_EQ(PictureBudget::used(), kLimit);
+    // A claim that is replaced counts only its new bytes.
+    claim.claim("a.png", 5, 5, 1, 4);
+    EXPECT_EQ(PictureBudget::used(), kLimit);
+    try {
+        claim.claim("a.png", 101, 1, 1, 1);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "image resource \"a.png\": its 101 bytes of pixels would take the archive's "
+                                         "decoded pictures past 1073741824 bytes (1073741724 kept already)");
+    }
+    EXPECT_EQ(claim.getBytes(), 100u);
+    EXPECT_EQ(PictureBudget::used(), kLimit);
+    earlier.release();
+    claim.release();
+    EXPECT_EQ(PictureBudget::used(), 0u);
+}
+
+TEST(PictureClaimTest, BlockTooLargeForItsSizeTypeIsRefusedUnchanged)
+{
+    // 2^21 on each side of 4-byte pixels is 2^65 bytes: a 64-bit size wraps to 0.
+    Core::Ref<Image3D> volume(new Image3D());
+    volume->allocate(2, 2, 2, Luminance);
+    EXPECT_THROW(volume->allocate(1 << 21, 1 << 21, 1 << 21, RGBA), std::runtime_error);
+    EXPECT_EQ(volume->getWidth(), 2);
+    EXPECT_EQ(volume->getFormat(), Luminance);
+    EXPECT_EQ(PictureBudget::used(), 8u);
+    EXPECT_THROW(volume->allocate(INT_MAX, INT_MAX, INT_MAX, RGBA), std::runtime_error);
+    volume = nullptr;
+    EXPECT_EQ(PictureBudget::used(), 0u);
+}
+
+// Pictures read from archive records count the bytes the manager keeps.
+class PictureBudgetTest : public ImageManagerTest {
+protected:
+    void SetUp() override
+    {
+        ImageManagerTest::SetUp();
+        jpeg = TestSupport::make(tmp, "cjpeg src.ppm", "a.jpg");
+        // The header and the first four bytes of pixel data.
+        cutPng = png.substr(0, png.find("IDAT") + 8);
+    }
+
+    // Unloads the archive as the application does, and makes ready for the
+    // next one as loading does.
+    static void nextArchive()
+    {
+        ImageManager::destroy();
+        Core::CreatorRegistry::destroy();
+        Core::registerCoreCreators();
+        ImageManager::instance();
+    }
+
+    std::string jpeg;
+    std::string cutPng;
+};
+
+TEST_F(PictureBudgetTest, KeptPicturesCountTheirPixelsUntilUnloading)
+{
+    struct Case {
+        const char* type;
+        int32_t format;
+        const char* name;
+        const std::string* bytes;
+        uint64_t kept;
+    };
+    const Case cases[] = {
+        {"2D", RGBA, "a.png", &png, 16 * 16 * 4},
+        {"2D", RGB, "a.png", &png, 16 * 16 * 3},
+        {"2D", LuminanceAlpha, "a.png", &png, 16 * 16 * 2},
+        {"2D", Intensity, "a.jpg", &jpeg, 16 * 16},
+        {"1D", RGBA, "a.png", &png, 16 * 4},
+        {"1D", BGR, "a.jpg", &jpeg, 16 * 3},
+        {"2D", 42, "a.png", &png, 0},
+        // A decode that fails returns what its header had claimed.
+        {"2D", RGBA, "cut.png", &cutPng, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.format) + " " + c.name);
+        read(imageRecord({stringProp("Type", c.type), integerProp("Format", c.format)}, c.name, *c.bytes));
+        EXPECT_EQ(PictureBudget::used(), c.kept);
+        nextArchive();
+        EXPECT_EQ(PictureBudget::used(), 0u);
+    }
+}
+
+TEST_F(PictureBudgetTest, PictureThatCrossesTheBudgetEndsLoadingNamingIt)
+{
+    struct Case {
+        const char* name;
+        const std::string* bytes;
+    };
+    // A picture whose data is cut is refused all the same: its header is
+    // checked before any pixel is decoded.
+    const Case crossing[] = {{"gfx/c.png", &png}, {"gfx/c.jpg", &jpeg}, {"gfx/cut.png", &cutPng}};
+    for (const Case& c : crossing) {
+        SCOPED_TRACE(c.name);
+        // The rest of the archive's pictures leave room for exactly two of 16 x 16 RGBA.
+        PictureClaim others;
+        others.claim("others", PictureBudget::kLimit - 2 * 1024, 1, 1, 1);
+        const auto record = [](const std::string& name, const std::string& bytes) {
+            return imageRecord({stringProp("Type", "2D"), integerProp("Format", RGBA)}, name, bytes);
+        };
+        read(record("gfx/a.png", png));
+        read(record("gfx/b.jpg", jpeg));
+        EXPECT_EQ(PictureBudget::used(), PictureBudget::kLimit);
+        try {
+            read(record(c.name, *c.bytes));
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "image resource \"" + std::string(c.name) +
+                                                 "\": its 1024 bytes of pixels would take the archive's decoded "
+                                                 "pictures past 1073741824 bytes (1073741824 kept already)");
+        }
+        ASSERT_EQ(ImageManager::instance().getImages().size(), 2u);
+        EXPECT_TRUE(ImageManager::instance().findByNameOrAlias("gfx/b.jpg"));
+        EXPECT_FALSE(ImageManager::instance().findByNameOrAlias(c.name));
+        EXPECT_EQ(PictureBudget::used(), PictureBudget::kLimit);
+        nextArchive();
+    }
+}
+
+TEST_F(PictureBudgetTest, SecondArchiveAfterUnloadingHasTheWholeBudget)
+{
+    // Each archive's other pictures leave room for exactly one of 16 x 16 RGBA.
+    PictureClaim others;
+    others.claim("others", PictureBudget::kLimit - 1024, 1, 1, 1);
+    const std::string record = imageRecord({stringProp("Type", "2D"), integerProp("Format", RGBA)}, "a.png", png);
+    read(record);
+    EXPECT_THROW(read(record), std::runtime_error);
+    nextArchive();
+    EXPECT_EQ(PictureBudget::used(), PictureBudget::kLimit - 1024);
+    read(record);
+    EXPECT_TRUE(ImageManager::instance().findByNameOrAlias("a.png"));
+    EXPECT_EQ(PictureBudget::used(), PictureBudget::kLimit);
 }
 
 } // namespace

@@ -146,9 +146,14 @@ void picture(const char* resourceName, const uint8_t* data, size_t size)
     resource->setName(resourceName);
     resource->setData(data, static_cast<uint32_t>(size));
     Img::ImageManager& manager = Img::ImageManager::instance();
-    for (int32_t format = 0; format <= 10; ++format)
-        manager.load2D(resource, format);
-    manager.load1D(resource, 8);
+    // Pictures past the archive's budget end loading with an error, as they
+    // do in the program.
+    try {
+        for (int32_t format = 0; format <= 10; ++format)
+            manager.load2D(resource, format);
+        manager.load1D(resource, 8);
+    } catch (const std::runtime_error&) {
+    }
     // Keep the manager from accumulating every decoded picture.
     Img::ImageManager::destroy();
 }

@@ -8,8 +8,6 @@ namespace Img {
 
 namespace {
 
-uint64_t usedBytes = 0;
-
 // The product, or the largest value when it does not fit in 64 bits.
 uint64_t saturatingProduct(std::initializer_list<uint64_t> factors)
 {
@@ -25,26 +23,21 @@ uint64_t saturatingProduct(std::initializer_list<uint64_t> factors)
 
 } // namespace
 
-uint64_t PictureBudget::used() { return usedBytes; }
+Core::ByteBudget& PictureBudget::budget()
+{
+    static Core::ByteBudget pictures(kLimit);
+    return pictures;
+}
 
 void PictureClaim::claim(const std::string& name, uint64_t width, uint64_t height, uint64_t depth,
                          uint64_t bytesPerPixel)
 {
     const uint64_t wanted = saturatingProduct({width, height, depth, bytesPerPixel});
-    const uint64_t others = usedBytes - bytes;
-    if (wanted > PictureBudget::kLimit - others)
+    if (!bytes.take(wanted))
         throw std::runtime_error("image resource \"" + name + "\": its " + std::to_string(wanted) +
                                  " bytes of pixels would take the archive's decoded pictures past " +
-                                 std::to_string(PictureBudget::kLimit) + " bytes (" + std::to_string(others) +
+                                 std::to_string(PictureBudget::kLimit) + " bytes (" + std::to_string(bytes.others()) +
                                  " kept already)");
-    usedBytes = others + wanted;
-    bytes = wanted;
-}
-
-void PictureClaim::release()
-{
-    usedBytes -= bytes;
-    bytes = 0;
 }
 
 } // namespace Img

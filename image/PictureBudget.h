@@ -3,6 +3,8 @@
 // the archive was made for a 32-bit process, which could never hold more.
 // Every pixel block claims its bytes before it is allocated, so a picture
 // that would cross the budget ends loading before its memory is taken.
+#include "core/ByteBudget.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,27 +16,23 @@ class PictureBudget {
 public:
     static constexpr uint64_t kLimit = uint64_t{1} << 30;
 
-    static uint64_t used();
+    static uint64_t used() { return budget().getUsed(); }
+    static Core::ByteBudget& budget();
 };
 
 // One pixel block's share of the budget, returned when the claim goes.
 class PictureClaim {
 public:
-    PictureClaim() = default;
-    ~PictureClaim() { release(); }
-    PictureClaim(const PictureClaim&) = delete;
-    PictureClaim& operator=(const PictureClaim&) = delete;
-
     // Takes the bytes of width x height x depth pixels of `bytesPerPixel`
     // bytes in place of what the claim held. When they would take the
     // budget past its limit, throws std::runtime_error naming the picture's
     // resource, and the claim keeps what it held.
     void claim(const std::string& name, uint64_t width, uint64_t height, uint64_t depth, uint64_t bytesPerPixel);
-    void release();
-    uint64_t getBytes() const { return bytes; }
+    void release() { bytes.release(); }
+    uint64_t getBytes() const { return bytes.getBytes(); }
 
 private:
-    uint64_t bytes = 0;
+    Core::ByteClaim bytes{PictureBudget::budget()};
 };
 
 } // namespace Img

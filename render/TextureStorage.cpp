@@ -11,8 +11,6 @@ namespace Rend {
 
 namespace {
 
-uint64_t usedBytes = 0;
-
 int32_t maxSide(uint32_t target)
 {
     const GLLimits& l = glLimits();
@@ -64,22 +62,10 @@ uint64_t textureBytes(int64_t width, int64_t height, int64_t depth, int64_t byte
     }
 }
 
-uint64_t StorageBudget::used()
+Core::ByteBudget& StorageBudget::budget()
 {
-    return usedBytes;
-}
-
-bool StorageBudget::take(uint64_t bytes)
-{
-    if (bytes > kLimit - usedBytes)
-        return false;
-    usedBytes += bytes;
-    return true;
-}
-
-void StorageBudget::give(uint64_t bytes)
-{
-    usedBytes -= bytes < usedBytes ? bytes : usedBytes;
+    static Core::ByteBudget storage(kLimit);
+    return storage;
 }
 
 bool StorageClaim::claim(std::string_view name, uint32_t target, int64_t width, int64_t height, int64_t depth,
@@ -95,21 +81,12 @@ bool StorageClaim::claim(std::string_view name, uint32_t target, int64_t width, 
 bool StorageClaim::claimBytes(std::string_view name, uint64_t wanted)
 {
     release();
-    if (!StorageBudget::take(wanted)) {
-        std::fprintf(stderr,
-                     "GL storage of \"%s\" not built: %llu bytes would pass the archive's budget of %llu bytes\n",
-                     std::string(name).c_str(), static_cast<unsigned long long>(wanted),
-                     static_cast<unsigned long long>(StorageBudget::kLimit));
-        return false;
-    }
-    bytes = wanted;
-    return true;
-}
-
-void StorageClaim::release()
-{
-    StorageBudget::give(bytes);
-    bytes = 0;
+    if (bytes.take(wanted))
+        return true;
+    std::fprintf(stderr, "GL storage of \"%s\" not built: %llu bytes would pass the archive's budget of %llu bytes\n",
+                 std::string(name).c_str(), static_cast<unsigned long long>(wanted),
+                 static_cast<unsigned long long>(StorageBudget::kLimit));
+    return false;
 }
 
 } // namespace Rend

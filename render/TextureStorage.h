@@ -5,6 +5,8 @@
 // archive's storage budget, which the one object that would cross it does
 // not get. What the gate refuses is built without storage (or not at all):
 // no GL error, and the show goes on.
+#include "core/ByteBudget.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -25,12 +27,8 @@ class StorageBudget {
 public:
     static constexpr uint64_t kLimit = uint64_t{1} << 30;
 
-    static uint64_t used();
-
-private:
-    friend class StorageClaim;
-    static bool take(uint64_t bytes);
-    static void give(uint64_t bytes);
+    static uint64_t used() { return budget().getUsed(); }
+    static Core::ByteBudget& budget();
 };
 
 // One object's share of the budget. `claim` checks the sizes against the
@@ -39,22 +37,17 @@ private:
 // bytes asked for. `release` (and destruction) returns the bytes.
 class StorageClaim {
 public:
-    StorageClaim() = default;
-    ~StorageClaim() { release(); }
-    StorageClaim(const StorageClaim&) = delete;
-    StorageClaim& operator=(const StorageClaim&) = delete;
-
     // A texture of `target`: true when it may be given storage.
     bool claim(std::string_view name, uint32_t target, int64_t width, int64_t height, int64_t depth,
                int64_t bytesPerTexel, bool mipmapped);
     // Bytes of storage that fits already (a render target's colour and depth
     // together): true when the budget takes them.
     bool claimBytes(std::string_view name, uint64_t bytes);
-    void release();
-    uint64_t getBytes() const { return bytes; }
+    void release() { bytes.release(); }
+    uint64_t getBytes() const { return bytes.getBytes(); }
 
 private:
-    uint64_t bytes = 0;
+    Core::ByteClaim bytes{StorageBudget::budget()};
 };
 
 } // namespace Rend

@@ -9,6 +9,7 @@
 #include "effects/EffectValues.h"
 #include "effects/Frame2D.h"
 #include "math/Random.h"
+#include "render/GLLimits.h"
 #include "render/Renderer.h"
 
 #include <GL/glew.h>
@@ -115,9 +116,7 @@ void BlocksEffect::render(Rend::Renderer* renderer, float time)
     const Frame2D frame(0.0, 1.0, 1.0, 0.0);
     renderer->bindTexture(0, texture);
     setUpTexture({.repeat = true});
-    // GL refuses a width of 0 and keeps the one in force.
-    if (lineWidth > 0.0f)
-        glLineWidth(lineWidth);
+    Rend::setLineWidth(lineWidth);
     glEnable(GL_LINE_SMOOTH);
     drawInMode(getDrawMode(), [&] { drawBlocks(closure.value, lineWidth, centre, rgba); });
     glLineWidth(1.0f);

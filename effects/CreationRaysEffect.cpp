@@ -3,6 +3,7 @@
 #include "core/TypeName.h"
 #include "effects/DrawMode.h"
 #include "effects/EffectValues.h"
+#include "render/GLLimits.h"
 
 #include <GL/glew.h>
 
@@ -46,9 +47,7 @@ void CreationRaysEffect::render(Rend::Renderer* renderer, float time)
         // Once in every draw mode: the two-draw modes get their apply step only.
         applyDrawMode(getDrawMode());
         glEnable(GL_LINE_SMOOTH);
-        // GL refuses a width of 0 or less and keeps the one in force.
-        if (lineSize.value > 0.0f)
-            glLineWidth(lineSize.value);
+        Rend::setLineWidth(lineSize.value);
         glBegin(GL_LINES);
         for (const Ray& ray : rays) {
             const auto flight = flightAt(ray.start, ray.end, ray.birthTime, ray.duration, time, color.w);

@@ -10,6 +10,7 @@
 #include "effects/Frame2D.h"
 #include "math/Functions.h"
 #include "math/Random.h"
+#include "render/GLLimits.h"
 #include "render/Renderer.h"
 
 #include <GL/glew.h>
@@ -211,9 +212,7 @@ void KnifeExplosionEffect::render(Rend::Renderer* renderer, float time)
         renderer->bindTexture(0, texture);
         setUpTexture({.repeat = true});
     }
-    // GL refuses a width of 0.
-    if (lineWidth > 0.0f)
-        glLineWidth(lineWidth);
+    Rend::setLineWidth(lineWidth);
     glEnable(GL_LINE_SMOOTH);
     const Math::Vector4 tint{color.x, color.y, color.z, color.w};
     drawInMode(getDrawMode(), [&] { drawPieces(tint, explode, gravity, lineWidth); });

@@ -1,5 +1,7 @@
 #include "effects/ScratchFrame.h"
 
+#include "render/GLLimits.h"
+
 #include <GL/glew.h>
 
 namespace EFX {
@@ -20,10 +22,10 @@ ScratchFrame::ScratchFrame(Rend::InternalTexture& texture, Axis axis)
       frame(0.0, texture.getWidth(), axis == Axis::YDown ? texture.getHeight() : 0.0,
           axis == Axis::YDown ? 0.0 : texture.getHeight())
 {
-    const int32_t w = destination.getWidth();
-    const int32_t h = destination.getHeight();
-    glViewport(viewport[0], viewport[1], w, h);
-    glScissor(viewport[0], viewport[1], w, h);
+    // The destination's size comes from the archive.
+    const auto box = Rend::viewportBox(viewport[0], viewport[1], destination.getWidth(), destination.getHeight());
+    glViewport(box[0], box[1], box[2], box[3]);
+    glScissor(box[0], box[1], box[2], box[3]);
     glEnable(GL_SCISSOR_TEST);
 }
 

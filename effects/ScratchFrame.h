@@ -1,11 +1,12 @@
 #pragma once
 // The scratch area of the blurs that pass through the frame buffer: the 2-D
 // frame over the destination texture's pixels (y up or y down), with
-// viewport and scissor box on the destination-sized rectangle at the lower-
-// left corner of the current viewport and the scissor test on. Each pass is
-// drawn there and copied into the destination. Leaving the scope sets
-// viewport and scissor box to the earlier viewport rectangle and restores
-// the 2-D frame; the rectangle keeps the last pass.
+// viewport and scissor box on the destination-sized rectangle (no larger
+// than the driver's largest viewport) at the lower-left corner of the
+// current viewport and the scissor test on. Each pass is drawn there and
+// copied into the destination. Leaving the scope sets viewport and scissor
+// box to the earlier viewport rectangle and restores the 2-D frame; the
+// rectangle keeps the last pass.
 #include "core/Ref.h"
 #include "effects/Frame2D.h"
 #include "render/InternalTexture.h"

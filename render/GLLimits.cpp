@@ -56,4 +56,16 @@ void readGLLimits()
     }
 }
 
+void setLineWidth(float width)
+{
+    if (width > 0.0f)
+        glLineWidth(std::clamp(width, limits.minLineWidth, limits.maxLineWidth));
+}
+
+std::array<int32_t, 4> viewportBox(int32_t x, int32_t y, int64_t width, int64_t height)
+{
+    return {x, y, static_cast<int32_t>(std::clamp<int64_t>(width, 0, limits.maxViewportWidth)),
+        static_cast<int32_t>(std::clamp<int64_t>(height, 0, limits.maxViewportHeight))};
+}
+
 } // namespace Rend

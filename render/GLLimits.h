@@ -3,6 +3,7 @@
 // hand to GL, read once per context (by `initExtensions`). Every value that
 // comes from an archive or an effect variable is checked against them
 // before the call that takes it.
+#include <array>
 #include <cstdint>
 
 namespace Rend {
@@ -28,5 +29,15 @@ const GLLimits& glLimits();
 
 // Reads the limits of the current context.
 void readGLLimits();
+
+// Sets the width of the lines drawn from now on: `width` clamped into the
+// driver's range. A width not above 0 (NaN included) changes nothing, as GL
+// refuses it and keeps the width in force.
+void setLineWidth(float width);
+
+// A viewport or scissor box (x, y, width, height) at the corner given, its
+// sides clamped into 0 to the driver's largest viewport: the sides GL gives
+// a viewport itself, and no scissor box from data is larger.
+std::array<int32_t, 4> viewportBox(int32_t x, int32_t y, int64_t width, int64_t height);
 
 } // namespace Rend

@@ -11,6 +11,7 @@ namespace Rend {
 void IndexBatch::setCount(uint32_t n)
 {
     count = std::min(n, getCapacity());
+    reach.reset();
 }
 
 void IndexBatch::reserve(uint32_t n)
@@ -30,7 +31,18 @@ uint32_t IndexBatch::add(uint32_t index)
         reserve(static_cast<uint32_t>(std::min<uint64_t>(doubled, std::numeric_limits<uint32_t>::max())));
     }
     indices[count] = index;
+    reach.reset();
     return count++;
+}
+
+uint64_t IndexBatch::getReach() const
+{
+    if (!reach) {
+        const auto first = indices.begin();
+        const auto last = first + count;
+        reach = first == last ? 0 : uint64_t{*std::max_element(first, last)} + 1;
+    }
+    return *reach;
 }
 
 void IndexBatch::draw(Renderer* renderer) const

@@ -5,6 +5,7 @@
 #include "render/Shader.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Rend {
@@ -23,8 +24,17 @@ public:
     uint32_t getCapacity() const { return static_cast<uint32_t>(indices.size()); }
     uint16_t getFlags() const { return flags; }
     void setFlags(uint16_t f) { flags = f; }
-    uint32_t* getIndices() { return indices.data(); }
+    // Taking the pointer counts as a change of the indices: writes through
+    // it must come before the next `getReach`.
+    uint32_t* getIndices()
+    {
+        reach.reset();
+        return indices.data();
+    }
     const uint32_t* getIndices() const { return indices.data(); }
+    // One past the largest index in use (0 for an empty batch): the vertices
+    // that the arrays it draws from must hold. Kept until the indices change.
+    uint64_t getReach() const;
 
     // Grows the index array to n entries, keeping the indices in use; never shrinks.
     void reserve(uint32_t n);
@@ -39,7 +49,10 @@ public:
     void setBufferOffset(uintptr_t offset) { bufferOffset = offset; }
 
     // Applies the material, draws the triangles, restores the state. A batch
-    // without a material draws with the state as it is.
+    // without a material draws with the state as it is. GL reads the arrays
+    // without bounds checks: the caller first makes sure that the indices
+    // (`getReach`, or what the element buffer holds) lie within the
+    // vertices of the bound arrays.
     void draw(Renderer* renderer) const;
 
 private:
@@ -48,6 +61,7 @@ private:
     uint32_t count = 0;
     uintptr_t bufferOffset = 0;
     std::vector<uint32_t> indices; // capacity entries
+    mutable std::optional<uint64_t> reach;
 };
 
 } // namespace Rend

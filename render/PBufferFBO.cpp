@@ -1,6 +1,7 @@
 #include "render/PBufferFBO.h"
 
 #include "render/Extensions.h"
+#include "render/GLLimits.h"
 #include "render/TextureStorage.h"
 
 #include <GL/glew.h>
@@ -83,7 +84,8 @@ void PBufferFBO::create(int32_t w, int32_t h, uint8_t mip)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
-    own = Area{{0, 0, w, h}, {0, 0, w, h}, false};
+    const auto whole = viewportBox(0, 0, w, h);
+    own = Area{whole, whole, false};
     if (!complete)
         destroy();
 }

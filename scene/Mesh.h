@@ -139,7 +139,11 @@ public:
     void releaseBuffers();
     // Sets up the arrays for drawing the batches, from buffers when both are
     // there (made here first when Buffers is set), else from client memory.
-    void bind();
+    // True when the batches may be drawn: every index they draw lies within
+    // the arrays set up and is read from where the batch says (element
+    // buffer or its own array); false when anything would read past them,
+    // and when there are no vertices to point at.
+    bool bind();
     void unbind();
 
     uint32_t getVertexBuffer() const { return vertexBuffer; }
@@ -157,6 +161,7 @@ public:
 
 private:
     void deleteVertexBuffer();
+    bool batchesFit(bool fromBuffers) const;
     const Math::Vector3& position(uint32_t i) const { return vertices[i].position; }
 
     std::string name;
@@ -165,6 +170,11 @@ private:
     uint32_t stride = 0;
     uint32_t vertexBuffer = 0;
     uint32_t indexBuffer = 0;
+    // What the buffers hold, as last uploaded: vertices, indices, and one
+    // past the largest index.
+    uint64_t bufferedVertices = 0;
+    uint64_t bufferedIndices = 0;
+    uint64_t bufferedReach = 0;
     std::vector<Vertex> vertices;
     std::vector<Face> faces;
     std::vector<Edge> edges;

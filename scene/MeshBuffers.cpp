@@ -7,6 +7,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace SG {
 
@@ -91,6 +92,7 @@ void Mesh::createVertexBuffer()
     drainErrors();
     glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(block.size() * sizeof(float)), block.data(),
         GL_STATIC_DRAW_ARB);
+    bufferedVertices = vertices.size();
     if (uploadError(GL_ARRAY_BUFFER_ARB) == GL_OUT_OF_MEMORY) {
         flags &= ~Buffers;
         glDeleteBuffersARB(1, &vertexBuffer);
@@ -110,18 +112,22 @@ void Mesh::createIndexBuffer()
     glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
 
     size_t total = 0;
+    uint64_t reach = 0;
     for (Rend::IndexBatch& batch : batches) {
         batch.setBufferOffset(4 * total);
         total += batch.getCount();
+        reach = std::max(reach, batch.getReach());
     }
     std::vector<uint32_t> block(total);
     for (Rend::IndexBatch& batch : batches) {
         batch.setFlags(batch.getFlags() | Rend::IndexBatch::FromBuffer);
-        std::copy_n(batch.getIndices(), batch.getCount(), block.data() + batch.getBufferOffset() / 4);
+        std::copy_n(std::as_const(batch).getIndices(), batch.getCount(), block.data() + batch.getBufferOffset() / 4);
     }
     drainErrors();
     glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(total * 4), block.data(),
         GL_STATIC_DRAW_ARB);
+    bufferedIndices = total;
+    bufferedReach = reach;
     if (uploadError(GL_ELEMENT_ARRAY_BUFFER_ARB) == GL_OUT_OF_MEMORY) {
         for (Rend::IndexBatch& batch : batches)
             batch.setFlags(batch.getFlags() & ~Rend::IndexBatch::FromBuffer);
@@ -160,7 +166,24 @@ void Mesh::releaseBuffers()
     flags = (flags & ~Buffers) | ClientMemory;
 }
 
-void Mesh::bind()
+bool Mesh::batchesFit(bool fromBuffers) const
+{
+    for (const Rend::IndexBatch& batch : batches) {
+        // A batch that reads the element buffer has its offset there, one
+        // that does not has its own array: either read in the other place
+        // would be a wild read.
+        if (((batch.getFlags() & Rend::IndexBatch::FromBuffer) != 0) != fromBuffers)
+            return false;
+        const bool fits = fromBuffers ? batch.getBufferOffset() / 4 + batch.getCount() <= bufferedIndices &&
+                                            batch.getBufferOffset() % 4 == 0
+                                      : batch.getReach() <= vertices.size();
+        if (!fits)
+            return false;
+    }
+    return !fromBuffers || bufferedReach <= bufferedVertices;
+}
+
+bool Mesh::bind()
 {
     const bool buffers = haveBuffers();
     // Made at the first draw, and again when the context lost them.
@@ -190,7 +213,7 @@ void Mesh::bind()
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         }
         glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
-        return;
+        return batchesFit(true);
     }
 
     // Client memory: the batches must draw from their own index arrays.
@@ -198,7 +221,7 @@ void Mesh::bind()
         deleteIndexBuffer();
     // Without vertices there is nothing to point the arrays at.
     if (vertices.empty())
-        return;
+        return false;
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &vertices[0].position);
     glEnableClientState(GL_VERTEX_ARRAY);
     if (flags & Normals) {
@@ -218,6 +241,7 @@ void Mesh::bind()
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         clientUnit(GL_TEXTURE0_ARB);
     }
+    return batchesFit(false);
 }
 
 void Mesh::unbind()

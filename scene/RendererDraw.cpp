@@ -73,8 +73,8 @@ void quad(const Math::Vector3& normal, const Math::Vector3& r, const Math::Vecto
 void drawMesh(Renderer& renderer, SG::Mesh& mesh)
 {
     DrawStatistics::add(renderer.getStatistics().meshDraws, 1);
-    mesh.bind();
-    renderer.drawBatches(mesh.getBatches());
+    if (mesh.bind())
+        renderer.drawBatches(mesh.getBatches());
     mesh.unbind();
 }
 
@@ -177,8 +177,8 @@ void Renderer::drawParticles(SG::Particles* system)
     // A mesh stands at every particle, dead ones too, scaled by its size, up
     // to the copies drawn a frame; the system's own state set is not used.
     if (const Core::Ref<SG::Mesh> mesh = system->getMesh()) {
-        mesh->bind();
-        const size_t copies = std::min(particles.size(), SG::Particles::kMaxMeshCopies);
+        const bool fits = mesh->bind();
+        const size_t copies = fits ? std::min(particles.size(), SG::Particles::kMaxMeshCopies) : 0;
         for (const SG::Particle& p : std::span(particles).first(copies)) {
             DrawStatistics::add(statistics.meshDraws, 1);
             glPushMatrix();

@@ -63,7 +63,10 @@ void Renderer::setCamera(SG::Camera* newCamera)
         loadProjection();
         const double w = ortho->getWidth() / 2.0;
         const double h = ortho->getHeight() / 2.0;
-        glOrtho(-w, w, -h, h, -ortho->getDepth(), ortho->getDepth());
+        const double d = ortho->getDepth();
+        // GL refuses a box without extent (and keeps the identity loaded).
+        if (w != 0.0 && h != 0.0 && d != 0.0)
+            glOrtho(-w, w, -h, h, -d, d);
         loadView(*newCamera);
     } else if (lens) {
         loadProjection();

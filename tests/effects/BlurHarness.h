@@ -57,6 +57,7 @@ inline std::string archive()
     demo.addInternalTexture("wide", 48, 16);
     demo.addInternalTexture("large", 256, 256);
     demo.addInternalTexture("huge", 1200, 900);
+    demo.addInternalTexture("vast", 1 << 28, 256); // beyond the driver's largest viewport and texture
     demo.addInternalTexture("empty", 0, 16);
     Example::Picture grey;
     grey.width = grey.height = 4;

@@ -258,6 +258,7 @@ std::vector<BadCase> badCases()
     cases.push_back({"an empty destination", all, names("source", "empty"), false});
     cases.push_back({"source and destination the same", all, names("destination", "destination")});
     cases.push_back({"a destination larger than the window", all, names("source", "huge")});
+    cases.push_back({"a destination larger than any viewport", all, names("source", "vast")});
     cases.push_back({"a picture as source", all, names("picture.png", "wide")});
     cases.push_back({"a render target as source", all, names("target", "wide")});
     return cases;

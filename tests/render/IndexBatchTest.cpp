@@ -54,6 +54,24 @@ TEST(IndexBatch, AddToAnEmptyBatchMakesRoom)
     EXPECT_EQ(std::vector<uint32_t>(batch.getIndices(), batch.getIndices() + 3), (std::vector<uint32_t>{5, 6, 7}));
 }
 
+// The reach (one past the largest index in use) is what the mesh checks
+// against its vertices: a stale one would let an index past them through.
+TEST(IndexBatch, ReachFollowsEveryChangeOfTheIndices)
+{
+    Rend::IndexBatch batch;
+    EXPECT_EQ(batch.getReach(), 0u);
+    batch = filled(8, {4, 9, 2});
+    EXPECT_EQ(batch.getReach(), 10u);
+    batch.add(0xFFFFFFFFu);
+    EXPECT_EQ(batch.getReach(), uint64_t{1} << 32);
+    batch.setCount(2);
+    EXPECT_EQ(batch.getReach(), 10u); // indices beyond the count are not in use
+    batch.getIndices()[1] = 30;
+    EXPECT_EQ(batch.getReach(), 31u);
+    batch.setCount(0);
+    EXPECT_EQ(batch.getReach(), 0u);
+}
+
 // A square of 100 x 100 pixels from (100, 100), as two triangles, in a
 // view of one unit per pixel.
 class IndexBatchDraw : public ::testing::Test {

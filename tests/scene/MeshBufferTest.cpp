@@ -191,6 +191,53 @@ TEST_F(MeshBuffers, SamePixelsFromBuffersClientMemoryAndImmediateMode)
     EXPECT_EQ(lit(drawn(*empty)), 0u);
 }
 
+// GL reads the arrays without bounds: a batch whose indices reach past the
+// vertices, or that reads its indices from where they are not, draws nothing
+// (an index of 2^30 read client memory a gigabyte past the vertices).
+TEST_F(MeshBuffers, BatchesThatWouldReadPastTheArraysDrawNothing)
+{
+    using Change = void (*)(SG::Mesh&);
+    const struct {
+        const char* label;
+        uint16_t mode;
+        Change change;
+        bool fits;
+    } cases[] = {
+        {"as built, client memory", SG::Mesh::ClientMemory, [](SG::Mesh&) {}, true},
+        {"as built, buffers", SG::Mesh::Buffers, [](SG::Mesh&) {}, true},
+        {"index 2^30, client memory", SG::Mesh::ClientMemory,
+            [](SG::Mesh& m) { m.getBatches()[0].getIndices()[4] = 1u << 30; }, false},
+        {"index 2^30, buffers", SG::Mesh::Buffers, [](SG::Mesh& m) { m.getBatches()[1].getIndices()[0] = 1u << 30; },
+            false},
+        {"index one past the last vertex", SG::Mesh::ClientMemory,
+            [](SG::Mesh& m) { m.getBatches()[0].getIndices()[0] = m.getVertexCount(); }, false},
+        {"the last vertex", SG::Mesh::Buffers,
+            [](SG::Mesh& m) { m.getBatches()[0].getIndices()[0] = m.getVertexCount() - 1; }, true},
+        {"a buffer offset without an element buffer", SG::Mesh::ClientMemory,
+            [](SG::Mesh& m) { m.getBatches()[1].setFlags(Rend::IndexBatch::FromBuffer); }, false},
+        // Uploaded, then grown: the element buffer holds fewer indices.
+        {"a batch longer than its part of the element buffer", SG::Mesh::Buffers,
+            [](SG::Mesh& m) {
+                m.bind();
+                m.unbind();
+                m.getBatches().back().add(0);
+            },
+            !kBuffers},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto mesh = grid(SG::Mesh::Normals | SG::Mesh::TexCoords | c.mode);
+        c.change(*mesh);
+        EXPECT_EQ(mesh->bind(), c.fits);
+        mesh->unbind();
+        startFrame();
+        window.app.drawArray(mesh.get());
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        EXPECT_EQ(lit(window.readPixels(0, 0, 640, 480)) > 100000, c.fits);
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    }
+}
+
 TEST_F(MeshBuffers, UnbindLeavesNoArrayEnabled)
 {
     for (uint16_t mode : {SG::Mesh::Buffers, SG::Mesh::ClientMemory}) {

@@ -1,7 +1,9 @@
 // The renderer's camera, culling volume and lights against the GL driver:
 // the matrices are what GLU and glRotatef build, the volume is the one GL
 // draws, and the lights hold what GL was told under the model-view.
+#include "SceneRecords.h"
 #include "SceneWindow.h"
+#include "core/Stream.h"
 #include "scene/Camera.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +144,37 @@ TEST(RendererViewGLTest, CameraMatricesAndVolumeAgreeWithTheDriver)
     expectMatrix(glMatrix(GL_PROJECTION_MATRIX), identity, "null");
     expectMatrix(glMatrix(GL_MODELVIEW_MATRIX), identity, "null");
     EXPECT_EQ(window.getCamera(), nullptr);
+}
+
+// GL refuses a box without extent: such a camera keeps the identity
+// projection, as before, and raises no GL error.
+TEST(RendererViewGLTest, OrthographicBoxesWithoutExtentLeaveTheIdentity)
+{
+    ViewWindow window;
+    const struct {
+        float width, height, depth;
+        std::function<void()> projection;
+    } cases[] = {
+        {4, 3, 100, [] { glOrtho(-2, 2, -1.5, 1.5, -100, 100); }},
+        {0, 3, 100, [] {}},
+        {4, -0.0f, 100, [] {}},
+        {4, 3, 0, [] {}},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) + " x " +
+                                 std::to_string(c.depth);
+        std::istringstream in(SceneRecords::node("OrthographicCamera", {},
+            TestSupport::ByteWriter().f32(c.width).f32(c.height).f32(c.depth).data()));
+        Core::readString(in); // the class name
+        Core::Ref<SG::OrthographicCamera> camera(new SG::OrthographicCamera);
+        camera->read(in);
+        camera->updateAll(0.0f);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        window.setCamera(camera.get());
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << what;
+        expectMatrix(glMatrix(GL_PROJECTION_MATRIX), driverProjection(c.projection), what);
+    }
 }
 
 TEST(RendererViewGLTest, ViewportChangesReapplyTheHeldCamera)

@@ -39,11 +39,27 @@ void lightVector(GLenum light, GLenum name, const Math::Vector3& v, float w)
     glLightfv(light, name, values);
 }
 
+// Sets a light's parameter when GL takes the value; one that GL would
+// refuse (and raise an error for) leaves the parameter as it was.
+void lightScalar(GLenum light, GLenum name, float value, bool taken)
+{
+    if (taken)
+        glLightf(light, name, value);
+}
+
 void lightAttenuation(GLenum light, const SG::Attenuation& a)
 {
-    glLightf(light, GL_CONSTANT_ATTENUATION, a.constant);
-    glLightf(light, GL_LINEAR_ATTENUATION, a.linear);
-    glLightf(light, GL_QUADRATIC_ATTENUATION, a.quadratic);
+    lightScalar(light, GL_CONSTANT_ATTENUATION, a.constant, a.constant >= 0.0f);
+    lightScalar(light, GL_LINEAR_ATTENUATION, a.linear, a.linear >= 0.0f);
+    lightScalar(light, GL_QUADRATIC_ATTENUATION, a.quadratic, a.quadratic >= 0.0f);
+}
+
+// GL takes a cutoff of 0 to 90 degrees, or 180 (no cone), and an exponent
+// of 0 to 128.
+void lightCone(GLenum light, float cutoff, float exponent)
+{
+    lightScalar(light, GL_SPOT_CUTOFF, cutoff, (cutoff >= 0.0f && cutoff <= 90.0f) || cutoff == 180.0f);
+    lightScalar(light, GL_SPOT_EXPONENT, exponent, exponent >= 0.0f && exponent <= 128.0f);
 }
 
 } // namespace
@@ -170,8 +186,7 @@ void Renderer::setLight(int32_t slot, SG::Light* light)
     } else if (const auto* spot = dynamic_cast<const SG::SpotLight*>(light)) {
         lightVector(id, GL_POSITION, position, 1.0f);
         lightVector(id, GL_SPOT_DIRECTION, axisZ, 0.0f);
-        glLightf(id, GL_SPOT_CUTOFF, spot->getCutoff());
-        glLightf(id, GL_SPOT_EXPONENT, spot->getExponent());
+        lightCone(id, spot->getCutoff(), spot->getExponent());
         lightAttenuation(id, spot->getAttenuation());
     } else if (const auto* point = dynamic_cast<const SG::PointLight*>(light)) {
         lightVector(id, GL_POSITION, position, 1.0f);

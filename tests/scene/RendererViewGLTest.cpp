@@ -13,6 +13,8 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -308,6 +310,44 @@ TEST(RendererViewGLTest, LightParametersUnderTheModelView)
     EXPECT_EQ(diffuse[0], directional->getDiffuse()[0]);
     window.setCamera(nullptr);
     window.resetLights();
+}
+
+TEST(RendererViewGLTest, LightValuesThatGLRefusesAreLeftOut)
+{
+    ViewWindow window;
+    glGetError();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float cutoff, exponent, attenuation;
+        float heldCutoff, heldExponent, heldAttenuation;
+    } cases[] = {
+        {45.0f, 10.0f, 0.5f, 45.0f, 10.0f, 0.5f},
+        {180.0f, 0.0f, 0.0f, 180.0f, 0.0f, 0.0f},
+        {91.0f, 129.0f, -1.0f, 180.0f, 0.0f, 1.0f},
+        {-1.0f, -1.0f, -1e30f, 180.0f, 0.0f, 1.0f},
+        {nan, nan, nan, 180.0f, 0.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cutoff) + " " + std::to_string(c.exponent) + " " +
+                     std::to_string(c.attenuation));
+        // GL's defaults first: a fresh slot holds them.
+        glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180.0f);
+        glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 0.0f);
+        glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 1.0f);
+        Core::Ref<SG::SpotLight> spot(new SG::SpotLight);
+        spot->setCone(c.cutoff, c.exponent);
+        spot->setAttenuation(c.attenuation, c.attenuation, c.attenuation);
+        window.enableLight(spot.get());
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        float value = 0;
+        glGetLightfv(GL_LIGHT0, GL_SPOT_CUTOFF, &value);
+        EXPECT_EQ(value, c.heldCutoff);
+        glGetLightfv(GL_LIGHT0, GL_SPOT_EXPONENT, &value);
+        EXPECT_EQ(value, c.heldExponent);
+        glGetLightfv(GL_LIGHT0, GL_CONSTANT_ATTENUATION, &value);
+        EXPECT_EQ(value, c.heldAttenuation);
+        window.resetLights();
+    }
 }
 
 // A quad facing +z under one directional light turned by a heading: GL's

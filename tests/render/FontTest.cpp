@@ -366,6 +366,21 @@ TEST_F(FontTest, AFontWhoseGlyphsBlowUpLoadsInNoMoreMemoryThanTheSaneFont)
     EXPECT_LE(blownStored, saneStored);
 }
 
+TEST_F(FontTest, MeasuresStopAtTheInt32Maximum)
+{
+    // Every advance of this font is clamped to 4 x 256 = 2^10 pixels.
+    const auto resource = readFont(fontRecord("big.ttf", {{"Height", 256}}, withUnitsPerEm(fontFile(), 16)));
+    const Rend::Font& font = *resource->getFont();
+    ASSERT_EQ(font.getCharWidth('W'), 1024);
+    int32_t width = 0, height = 0;
+    font.measure(std::string(size_t{1} << 21, 'W'), width, height); // 2^31 pixels wide
+    EXPECT_EQ(width, INT32_MAX);
+    EXPECT_EQ(height, 256);
+    font.measure(std::string(size_t{1} << 23, '\n'), width, height); // 2^31 + 256 pixels high
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, INT32_MAX);
+}
+
 TEST_F(FontTest, GlyphTexturesCountAgainstTheStorageBudgetAndRefusedOnesAreEmpty)
 {
     const uint64_t before = Rend::StorageBudget::used();

@@ -208,11 +208,12 @@ size_t drawLine(float x, float y, std::string_view line, size_t maxGlyphs)
     glTranslatef(x, y, 0.0f);
     size_t drawn = 0;
     while (!line.empty() && drawn < maxGlyphs) {
-        const auto run = static_cast<size_t>(std::find_if_not(line.begin(), line.end(), hasGlyph) - line.begin());
-        const size_t count = std::min(run, maxGlyphs - drawn);
-        if (count > 0)
-            glCallLists(static_cast<GLsizei>(count), GL_UNSIGNED_BYTE, line.data());
-        drawn += count;
+        // The run, looked for no further than the glyphs left to draw.
+        const auto end = line.begin() + static_cast<ptrdiff_t>(std::min(line.size(), maxGlyphs - drawn));
+        const auto run = static_cast<size_t>(std::find_if_not(line.begin(), end, hasGlyph) - line.begin());
+        if (run > 0)
+            glCallLists(static_cast<GLsizei>(run), GL_UNSIGNED_BYTE, line.data());
+        drawn += run;
         line.remove_prefix(std::min(run + 1, line.size()));
     }
     glPopMatrix();

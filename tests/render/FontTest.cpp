@@ -281,9 +281,10 @@ TEST_F(FontTest, DrawnTextCoversFreeTypesOwnBitmaps)
     EXPECT_EQ(printed, pixels);
 }
 
-// unitsPerEm 512 instead of 2048 makes every glyph four times as large:
-// at height 16 some stay within 64 pixels and some grow beyond; at 16 almost
-// every glyph at height 48 is far beyond 192 pixels (a few thousand).
+// unitsPerEm 512 instead of 2048 makes every glyph four times as large: at
+// height 16 some stay within 64 pixels and some grow beyond. unitsPerEm 16
+// makes them 128 times as large: at height 48 almost every glyph is
+// thousands of pixels wide, far beyond 192.
 struct ScaledFontCase {
     uint16_t unitsPerEm;
     int height;

@@ -6,6 +6,7 @@
 #include "effects/DrawMode.h"
 #include "effects/Frame2D.h"
 #include "render/FontLibrary.h"
+#include "render/Renderer.h"
 
 #include <GL/glew.h>
 
@@ -42,7 +43,7 @@ void TextEffect::readText()
     getValue("Text", 0.0f, &text);
 }
 
-void TextEffect::render(Rend::Renderer*, float time)
+void TextEffect::render(Rend::Renderer* renderer, float time)
 {
     if (!font)
         return;
@@ -68,9 +69,11 @@ void TextEffect::render(Rend::Renderer*, float time)
     pivotTransform({position.x - hw, position.y - hh}, {pivot.x + hw, pivot.y + hh}, angle.value, {scale.x, scale.y});
     font->begin();
     const GLfloat rgba[4] = {color.x, color.y, color.z, color.w};
+    Rend::DrawStatistics& statistics = renderer->getStatistics();
     drawInMode(getDrawMode(), [&] {
         glColor4fv(rgba);
-        font->draw(0.0f, 0.0f, text.value);
+        const size_t drawn = font->draw(0.0f, 0.0f, text.value);
+        Rend::DrawStatistics::add(statistics.glyphs, static_cast<int64_t>(drawn));
     });
     Rend::Font::end();
 }

@@ -8,7 +8,9 @@ namespace EFX {
 
 // A text in one of the demo's fonts, centred on a point of the 640 x 480
 // virtual screen (y down), scaled and rotated about a pivot, tinted and
-// drawn in the effect's draw mode. The text is its value at time 0.
+// drawn in the effect's draw mode. The text is its value at time 0, kept
+// whole; a frame draws its first Rend::Font::kMaxGlyphsDrawn glyphs in
+// reading order.
 class TextEffect : public Effect {
 public:
     TextEffect();

@@ -55,6 +55,7 @@ struct DrawStatistics {
     int32_t models = 0;
     int32_t billboards = 0;
     int32_t lightSprites = 0;
+    int32_t glyphs = 0; // of text, each pass of a two-pass draw mode counted
 
     // Adds to a counter; counts driven by data stop at the int32 maximum.
     static void add(int32_t& counter, int64_t amount)

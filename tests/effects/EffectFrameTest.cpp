@@ -12,6 +12,7 @@
 #include "render/FontLibrary.h"
 #include "render/TextureLibrary.h"
 #include "support/TempDir.h"
+#include "support/Timing.h"
 #include "support/TrackHarness.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +290,39 @@ TEST_F(TextEffectTest, TextIsTakenAtTimeZeroAndAMissingFontDrawsNothing)
     setString(text, "Font", "serif");
     h.frame(1.0f);
     EXPECT_EQ(ink(h).x1, -1);
+}
+
+TEST_F(TextEffectTest, AFrameDrawsTheFirstGlyphsOfAHugeTextAndKeepsTheTextWhole)
+{
+    const auto repeated = [](const std::string& unit, size_t times) {
+        std::string text;
+        text.reserve(unit.size() * times);
+        for (size_t i = 0; i < times; ++i)
+            text += unit;
+        return text;
+    };
+    struct Case {
+        std::string label;
+        std::string text;
+        int32_t glyphs; // drawn in one frame
+    };
+    // Line breaks and bytes above 127 are no glyphs; the long texts hold
+    // 2^22 bytes or glyphs.
+    const std::vector<Case> cases = {
+        {"short", "H\xC8H\nH", 3},
+        {"lines of 8 glyphs", repeated("Kelvar.\xC8!\n", size_t{1} << 19), 1 << 14},
+        {"one line", std::string(size_t{1} << 22, 'H'), 1 << 14},
+        {"line breaks", std::string(size_t{1} << 22, '\n'), 0},
+        {"no glyphs", std::string(size_t{1} << 22, '\xC8'), 0},
+    };
+    for (const Case& c : cases) {
+        setString(text, "Text", c.text);
+        text.prepare(); // as loading does: the text's storage grows here
+        const double seconds = TestSupport::cpuSecondsOf([&] { h.frame(1.0f); });
+        EXPECT_EQ(h.drawn.glyphs, c.glyphs) << c.label;
+        EXPECT_LT(seconds, 0.5) << c.label;
+        EXPECT_EQ(Example::variable<Core::StringVariable>(text, "Text").getValue(), c.text) << c.label;
+    }
 }
 
 // --- Render target effect -----------------------------------------------

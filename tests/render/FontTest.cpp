@@ -1,6 +1,7 @@
 // Fonts made from a real font file (DejaVu Sans), checked against FreeType
 // itself: advances, glyph texture sizes, and drawn text against FreeType's
-// own bitmaps of the same glyphs composited in the test.
+// own bitmaps of the same glyphs composited in the test. Copies of the file
+// with a smaller unitsPerEm make every glyph larger at the same height.
 #include "GLChecks.h"
 #include "core/CoreCreators.h"
 #include "core/ObjectIO.h"
@@ -8,6 +9,7 @@
 #include "render/FontLibrary.h"
 #include "render/FontResource.h"
 #include "render/RendCreators.h"
+#include "render/TextureStorage.h"
 #include "support/ByteWriter.h"
 #include "support/RendererHarness.h"
 
@@ -15,6 +17,9 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -32,6 +37,52 @@ std::string fontFile()
     std::ifstream in(kFontPath, std::ios::binary);
     EXPECT_TRUE(in) << kFontPath;
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The font file with the unitsPerEm of its "head" table replaced: a
+// big-endian u16 at offset 18 of the table, found through the table
+// directory (numTables at offset 4, then records of tag, checksum, offset
+// and length from offset 12).
+std::string withUnitsPerEm(std::string file, uint16_t unitsPerEm)
+{
+    const auto u16 = [&](size_t at) { return uint32_t(uint8_t(file.at(at))) << 8 | uint8_t(file.at(at + 1)); };
+    const auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    for (uint32_t table = 0; table < u16(4); ++table) {
+        const size_t record = 12 + 16 * size_t(table);
+        if (file.compare(record, 4, "head") == 0) {
+            const size_t at = u32(record + 8) + 18;
+            file.at(at) = char(unitsPerEm >> 8);
+            file.at(at + 1) = char(unitsPerEm & 0xFF);
+            return file;
+        }
+    }
+    ADD_FAILURE() << "no head table";
+    return file;
+}
+
+// The process's peak resident bytes since the last resetPeakResident.
+uint64_t peakResident()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoull(line.substr(6)) * 1024;
+    ADD_FAILURE() << "no VmHWM in /proc/self/status";
+    return 0;
+}
+
+// How far the peak resident bytes rise above the resident bytes while f runs.
+template <class F>
+uint64_t peakGrowth(F&& f)
+{
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5" << std::flush; // the peak becomes the current
+        EXPECT_TRUE(clear) << "cannot reset the peak resident size";
+    }
+    const uint64_t before = peakResident();
+    f();
+    return peakResident() - before;
 }
 
 // A "FontResource" object as the archive holds it: properties, name, bytes.
@@ -55,7 +106,7 @@ Core::Ref<Rend::FontResource> readFont(const std::string& record)
 // FreeType on its own, set up as a font of this height is.
 class Reference {
 public:
-    explicit Reference(int height) : bytes(fontFile())
+    explicit Reference(int height, std::string file = fontFile()) : bytes(std::move(file))
     {
         EXPECT_EQ(FT_Init_FreeType(&library), 0);
         EXPECT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
@@ -69,23 +120,50 @@ public:
         FT_Done_FreeType(library);
     }
 
+    // Loads c; the slot holds its metrics and advance.
+    FT_GlyphSlot load(unsigned c)
+    {
+        EXPECT_EQ(FT_Load_Char(face, c, FT_LOAD_DEFAULT), 0);
+        return face->glyph;
+    }
+
     // Renders c; the slot holds its bitmap, bearings and advance.
     FT_GlyphSlot glyph(unsigned c)
     {
-        EXPECT_EQ(FT_Load_Char(face, c, FT_LOAD_DEFAULT), 0);
+        load(c);
         EXPECT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL), 0);
         return face->glyph;
+    }
+
+    // Whether the loaded glyph's box, in FreeType's metrics, is clearly
+    // within `bound` pixels on each side, clearly beyond, or too near to say.
+    enum class Fit { Within, Beyond, Unclear };
+    static Fit fit(FT_GlyphSlot slot, int bound)
+    {
+        const long most = std::max(slot->metrics.width, slot->metrics.height);
+        if (most > (bound + 2) * 64L)
+            return Fit::Beyond;
+        return most < (bound - 2) * 64L ? Fit::Within : Fit::Unclear;
     }
 
     // The window's red channel after drawing the text in white on black at
     // (x, y) in a y-down view: each glyph's coverage modulates the white and
     // is blended as source alpha, so a pixel takes a * a + (1 - a) * below.
-    std::vector<float> composite(int x, int y, const std::string& text)
+    // Glyphs larger than `bound` pixels are left out, and advances are
+    // clamped to 0 to `bound`.
+    std::vector<float> composite(int x, int y, const std::string& text, int bound = INT_MAX / 128)
     {
         std::vector<float> image(size_t(kWidth) * kHeight, 0.0f);
         int pen = x;
         for (unsigned char c : text) {
-            const FT_GlyphSlot slot = glyph(c);
+            const Fit within = fit(load(c), bound);
+            EXPECT_NE(within, Fit::Unclear) << "choose a text without '" << c << "'";
+            const FT_GlyphSlot slot = within == Fit::Within ? glyph(c) : face->glyph;
+            const int advance = int(std::clamp<long>(slot->advance.x >> 6, 0, bound));
+            if (within != Fit::Within) {
+                pen += advance;
+                continue;
+            }
             const FT_Bitmap& bitmap = slot->bitmap;
             for (unsigned row = 0; row < bitmap.rows; ++row)
                 for (unsigned column = 0; column < bitmap.width; ++column) {
@@ -96,7 +174,7 @@ public:
                     if (a > 0)
                         out = a * a + (1 - a) * out;
                 }
-            pen += int(slot->advance.x >> 6);
+            pen += advance;
         }
         return image;
     }
@@ -141,6 +219,23 @@ protected:
         Rend::Font::end();
         return window.readPixels(0, 0, kWidth, kHeight);
     }
+
+    // Width and height of a glyph's texture as the driver has them.
+    static std::pair<int, int> textureSides(const Rend::Font& font, unsigned c)
+    {
+        GLint w = 0, h = 0;
+        glBindTexture(GL_TEXTURE_2D, font.getGlyphTexture(static_cast<uint8_t>(c)));
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        return {w, h};
+    }
+
+    // The smallest powers of two holding a bitmap (1 x 1 for an empty one).
+    static std::pair<int, int> fittingSides(const FT_Bitmap& bitmap)
+    {
+        const auto side = [](unsigned n) { return int(std::bit_ceil(std::max(n, 1u))); };
+        return {side(bitmap.width), side(bitmap.rows)};
+    }
 };
 
 TEST_F(FontTest, AdvancesAndGlyphTexturesMatchFreeType)
@@ -156,13 +251,7 @@ TEST_F(FontTest, AdvancesAndGlyphTexturesMatchFreeType)
         const FT_GlyphSlot slot = reference.glyph(c);
         EXPECT_EQ(font->getCharWidth(static_cast<uint8_t>(c)), slot->advance.x >> 6) << c;
         // Texture sides: the smallest powers of two holding the bitmap.
-        GLint w = 0, h = 0;
-        glBindTexture(GL_TEXTURE_2D, font->getGlyphTexture(static_cast<uint8_t>(c)));
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-        const auto side = [](unsigned n) { return int(std::bit_ceil(std::max(n, 1u))); };
-        EXPECT_EQ(w, side(slot->bitmap.width)) << c;
-        EXPECT_EQ(h, side(slot->bitmap.rows)) << c;
+        EXPECT_EQ(textureSides(*font, c), fittingSides(slot->bitmap)) << c;
     }
     EXPECT_EQ(font->getCharWidth(200), 0);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -190,6 +279,173 @@ TEST_F(FontTest, DrawnTextCoversFreeTypesOwnBitmaps)
     // printf formats the same text.
     const auto printed = drawn(font, [&] { font.printf(50.0f, 100.0f, "Kelvar {%s} %04d", "draws", 123); });
     EXPECT_EQ(printed, pixels);
+}
+
+// unitsPerEm 512 instead of 2048 makes every glyph four times as large: at
+// height 16 some stay within 64 pixels and some grow beyond. unitsPerEm 16
+// makes them 128 times as large: at height 48 almost every glyph is
+// thousands of pixels wide, far beyond 192.
+struct ScaledFontCase {
+    uint16_t unitsPerEm;
+    int height;
+    std::string text; // drawn; made of glyphs clearly within or beyond
+    int leastWithin;  // glyphs 32 to 126 with an outline within the bound
+    int leastBeyond;
+
+    friend std::ostream& operator<<(std::ostream& out, const ScaledFontCase& c)
+    {
+        return out << "unitsPerEm " << c.unitsPerEm << ", height " << c.height;
+    }
+};
+
+class ScaledFontTest : public FontTest, public ::testing::WithParamInterface<ScaledFontCase> {};
+
+TEST_P(ScaledFontTest, GlyphsBeyondFourHeightsAreEmptyAndAdvancesClamped)
+{
+    const ScaledFontCase& p = GetParam();
+    const std::string file = withUnitsPerEm(fontFile(), p.unitsPerEm);
+    const auto resource = readFont(fontRecord("big.ttf", {{"Height", p.height}}, file));
+    const Rend::Font& font = *resource->getFont();
+    const int bound = 4 * p.height;
+    const int boundSide = int(std::bit_ceil(unsigned(bound)));
+
+    Reference reference(p.height, file);
+    int within = 0, beyond = 0;
+    for (unsigned c = 0; c < 128; ++c) {
+        const FT_GlyphSlot slot = reference.load(c);
+        EXPECT_EQ(font.getCharWidth(uint8_t(c)), std::clamp<long>(slot->advance.x >> 6, 0, bound)) << c;
+        const auto sides = textureSides(font, c);
+        EXPECT_LE(std::max(sides.first, sides.second), boundSide) << c;
+        switch (Reference::fit(slot, bound)) {
+        case Reference::Fit::Beyond:
+            ++beyond;
+            EXPECT_EQ(sides, std::make_pair(1, 1)) << c; // empty, as a space is
+            break;
+        case Reference::Fit::Within:
+            within += c >= 32 && c < 127 && slot->outline.n_points > 0;
+            EXPECT_EQ(sides, fittingSides(reference.glyph(c)->bitmap)) << c;
+            break;
+        case Reference::Fit::Unclear:
+            break;
+        }
+    }
+    EXPECT_GE(within, p.leastWithin);
+    EXPECT_GE(beyond, p.leastBeyond);
+
+    const auto pixels = drawn(font, [&] { font.draw(20.0f, 200.0f, p.text); });
+    const auto expected = reference.composite(20, 200, p.text, bound);
+    int mismatched = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+        mismatched += std::abs(int(pixels[4 * i]) - int(std::lround(expected[i] * 255))) > 2;
+    EXPECT_EQ(mismatched, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(UnitsPerEm, ScaledFontTest,
+    ::testing::Values(ScaledFontCase{512, 16, "KEV (W%) z0", 50, 15}, ScaledFontCase{16, 48, "Kelvar 0123", 0, 90}),
+    [](const auto& info) { return "Units" + std::to_string(info.param.unitsPerEm); });
+
+TEST_F(FontTest, AFontWhoseGlyphsBlowUpLoadsInNoMoreMemoryThanTheSaneFont)
+{
+    const std::string sane = fontFile();
+    const std::string blown = withUnitsPerEm(sane, 16);
+    // Peak resident bytes and GL storage taken while a font of height 48 loads.
+    const auto load = [](const std::string& file) {
+        const uint64_t storage = Rend::StorageBudget::used();
+        uint64_t stored = 0;
+        const uint64_t peak = peakGrowth([&] {
+            const auto resource = readFont(fontRecord("sans.ttf", {{"Height", 48}}, file));
+            stored = Rend::StorageBudget::used() - storage;
+            Rend::FontLibrary::destroy();
+        });
+        return std::make_pair(peak, stored);
+    };
+    load(sane); // FreeType's and the driver's first-use costs
+    const auto [sanePeak, saneStored] = load(sane);
+    const auto [blownPeak, blownStored] = load(blown);
+    EXPECT_LE(blownPeak, sanePeak + (uint64_t{16} << 20)) << "sane " << sanePeak;
+    EXPECT_LE(blownStored, saneStored);
+}
+
+TEST_F(FontTest, MeasuresStopAtTheInt32Maximum)
+{
+    // Every advance of this font is clamped to 4 x 256 = 2^10 pixels.
+    const auto resource = readFont(fontRecord("big.ttf", {{"Height", 256}}, withUnitsPerEm(fontFile(), 16)));
+    const Rend::Font& font = *resource->getFont();
+    ASSERT_EQ(font.getCharWidth('W'), 1024);
+    int32_t width = 0, height = 0;
+    font.measure(std::string(size_t{1} << 21, 'W'), width, height); // 2^31 pixels wide
+    EXPECT_EQ(width, INT32_MAX);
+    EXPECT_EQ(height, 256);
+    font.measure(std::string(size_t{1} << 23, '\n'), width, height); // 2^31 + 256 pixels high
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, INT32_MAX);
+}
+
+TEST_F(FontTest, GlyphTexturesCountAgainstTheStorageBudgetAndRefusedOnesAreEmpty)
+{
+    const uint64_t before = Rend::StorageBudget::used();
+    {
+        const auto resource = readFont(fontRecord("sans.ttf", {{"Height", 16}}, fontFile()));
+        uint64_t bytes = 0;
+        for (unsigned c = 0; c < 128; ++c) {
+            const auto [w, h] = textureSides(*resource->getFont(), c);
+            bytes += uint64_t(w) * uint64_t(h) * 4; // RGBA
+        }
+        EXPECT_EQ(Rend::StorageBudget::used() - before, bytes);
+        Rend::FontLibrary::destroy();
+    }
+    EXPECT_EQ(Rend::StorageBudget::used(), before); // given back with the font
+
+    // With the budget spent, every glyph is built without a texture.
+    Rend::StorageClaim rest;
+    ASSERT_TRUE(rest.claimBytes("rest", Rend::StorageBudget::kLimit - before));
+    ::testing::internal::CaptureStderr();
+    const auto resource = readFont(fontRecord("sans.ttf", {{"Height", 16}}, fontFile()));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("GL storage of \"sans.ttf glyph 75\" not built"), std::string::npos) << said;
+    const Rend::Font& font = *resource->getFont();
+    Reference reference(16);
+    for (unsigned c = 0; c < 128; ++c) {
+        EXPECT_EQ(textureSides(font, c), std::make_pair(0, 0)) << c;
+        EXPECT_EQ(font.getCharWidth(uint8_t(c)), reference.load(c)->advance.x >> 6) << c;
+    }
+    const auto pixels = drawn(font, [&] { font.draw(20.0f, 40.0f, "Kelvar"); });
+    EXPECT_EQ(pixels, std::vector<unsigned char>(pixels.size(), 0));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(FontTest, DrawsAtMostItsGlyphBudgetInReadingOrder)
+{
+    const auto resource = readFont(fontRecord("sans.ttf", {{"Height", 16}}, fontFile()));
+    const Rend::Font& font = *resource->getFont();
+    struct Case {
+        std::string text;
+        size_t budget;
+        std::string shown; // what the budget leaves of the text
+        size_t glyphs;
+    };
+    // Line breaks and bytes above 127 are no glyphs; a space is one.
+    const std::vector<Case> cases = {
+        {"ab\xC8\ncd\nef", 3, "ab\nc", 3},
+        {"\n\n\xFF\xFEx yz", 2, "\n\nx ", 2},
+        {"ab\ncd", 100, "ab\ncd", 4},
+        {"abc", 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        size_t glyphs = 0;
+        const auto pixels = drawn(font, [&] { glyphs = font.draw(20.0f, 40.0f, c.text, c.budget); });
+        EXPECT_EQ(glyphs, c.glyphs) << c.text;
+        EXPECT_EQ(pixels, drawn(font, [&] { font.draw(20.0f, 40.0f, c.shown); })) << c.text;
+    }
+    // Without a budget, or with a larger one, a draw stops at the screenful.
+    const std::string dots(Rend::Font::kMaxGlyphsDrawn + 5, '.');
+    size_t glyphs = 0;
+    drawn(font, [&] { glyphs = font.draw(0.0f, 0.0f, dots); });
+    EXPECT_EQ(glyphs, Rend::Font::kMaxGlyphsDrawn);
+    drawn(font, [&] { glyphs = font.draw(0.0f, 0.0f, dots, SIZE_MAX); });
+    EXPECT_EQ(glyphs, Rend::Font::kMaxGlyphsDrawn);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(FontTest, MeasureCountsLinesAtTheLineHeightWhileDrawingStepsFurther)

@@ -257,10 +257,14 @@ void Font::create(const Core::Resource& resource, uint32_t height)
     const uint32_t bound = kGlyphSideInHeights * height;
     listBase = glGenLists(kGlyphCount);
     glGenTextures(kGlyphCount, textures.data());
+    // Once the storage budget refuses a glyph, the later glyphs are not
+    // offered to it either: the font's refusal is said once.
+    bool refused = false;
     for (unsigned c = 0; c < kGlyphCount; ++c) {
         const GlyphImage image = rasterise(face.face, c, bound);
         const std::string glyphName = resource.getName() + " glyph " + std::to_string(c);
-        const bool stored = upload(textures[c], storage[c], glyphName, image);
+        const bool stored = !refused && upload(textures[c], storage[c], glyphName, image);
+        refused = !stored;
         compileList(listBase + c, stored ? textures[c] : 0, image);
         widths.push_back(image.advance);
     }

@@ -397,13 +397,15 @@ TEST_F(FontTest, GlyphTexturesCountAgainstTheStorageBudgetAndRefusedOnesAreEmpty
     }
     EXPECT_EQ(Rend::StorageBudget::used(), before); // given back with the font
 
-    // With the budget spent, every glyph is built without a texture.
+    // With the budget spent, every glyph is built without a texture, and
+    // the refusal is said once.
     Rend::StorageClaim rest;
     ASSERT_TRUE(rest.claimBytes("rest", Rend::StorageBudget::kLimit - before));
     ::testing::internal::CaptureStderr();
     const auto resource = readFont(fontRecord("sans.ttf", {{"Height", 16}}, fontFile()));
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("GL storage of \"sans.ttf glyph 75\" not built"), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("GL storage of \"sans.ttf glyph 0\" not built", 0), 0u) << said;
+    EXPECT_EQ(said.find("not built", said.find("not built") + 1), std::string::npos) << said;
     const Rend::Font& font = *resource->getFont();
     Reference reference(16);
     for (unsigned c = 0; c < 128; ++c) {

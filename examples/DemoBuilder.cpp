@@ -145,22 +145,24 @@ void DemoBuilder::addPicture(const std::string& name, const Picture& picture, co
     rendererData = true;
 }
 
-void DemoBuilder::addInternalTexture(const std::string& name, int32_t width, int32_t height)
+template <class T>
+void DemoBuilder::addSizedTexture(const std::string& name, int32_t width, int32_t height)
 {
-    Ref<Rend::InternalTexture> texture(new Rend::InternalTexture);
+    Ref<T> texture(new T);
     texture->setName(name);
     texture->setSize(width, height);
     Rend::TextureLibrary::instance().add(texture);
     rendererData = true;
 }
 
+void DemoBuilder::addInternalTexture(const std::string& name, int32_t width, int32_t height)
+{
+    addSizedTexture<Rend::InternalTexture>(name, width, height);
+}
+
 void DemoBuilder::addDepthTexture(const std::string& name, int32_t width, int32_t height)
 {
-    Ref<Rend::DepthTexture> texture(new Rend::DepthTexture);
-    texture->setName(name);
-    texture->setSize(width, height);
-    Rend::TextureLibrary::instance().add(texture);
-    rendererData = true;
+    addSizedTexture<Rend::DepthTexture>(name, width, height);
 }
 
 void DemoBuilder::addRenderTarget(const std::string& name, int32_t width, int32_t height, uint8_t mipmap)

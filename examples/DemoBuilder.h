@@ -69,6 +69,10 @@ public:
     void writeCompressed(const std::string& path);
 
 private:
+    // A texture of kind T with a name and size for "renderer.rend".
+    template <class T>
+    void addSizedTexture(const std::string& name, int32_t width, int32_t height);
+
     Core::Ref<Core::PPCFormat> archive;
     bool rendererData = false;
     Core::Ref<EFX::Track> track;

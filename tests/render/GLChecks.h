@@ -59,4 +59,27 @@ inline int levelCount(GLenum target)
     return levels;
 }
 
+// A quad over the viewport in [0, 1] coordinates from x0 to x1, in white,
+// with t = 0 at the top.
+inline void drawTopDown(float x0 = 0, float x1 = 1)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1);
+    glVertex2f(x0, 0);
+    glTexCoord2f(1, 1);
+    glVertex2f(x1, 0);
+    glTexCoord2f(1, 0);
+    glVertex2f(x1, 1);
+    glTexCoord2f(0, 0);
+    glVertex2f(x0, 1);
+    glEnd();
+}
+
 } // namespace TestSupport

@@ -44,27 +44,7 @@ void clearArea(int x, int y, int w, int h, float r, float g, float b)
     glDisable(GL_SCISSOR_TEST);
 }
 
-// A quad over the viewport in [0, 1] coordinates, with t = 0 at the top.
-void drawTopDown(float x0 = 0, float x1 = 1)
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 1);
-    glVertex2f(x0, 0);
-    glTexCoord2f(1, 1);
-    glVertex2f(x1, 0);
-    glTexCoord2f(1, 0);
-    glVertex2f(x1, 1);
-    glTexCoord2f(0, 0);
-    glVertex2f(x0, 1);
-    glEnd();
-}
+using TestSupport::drawTopDown;
 
 class RenderTargetTest : public ::testing::Test {
 protected:

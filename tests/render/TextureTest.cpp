@@ -26,6 +26,7 @@ namespace {
 using Core::Ref;
 using Rend::InternalTexture;
 using Rend::TextureImage;
+using TestSupport::drawTopDown;
 using TestSupport::glErrors;
 using TestSupport::levelCount;
 using TestSupport::texImage;
@@ -236,27 +237,6 @@ TEST_F(TextureTest, FilterModesSetTheFiltersAndMipLevels)
     }
 }
 
-// Draws the bound texture over the whole window with t = 0 at the top.
-void drawTopDown()
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 1);
-    glVertex2f(0, 0);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 0);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 0);
-    glVertex2f(0, 1);
-    glEnd();
-}
 
 // Fills the lower-left `size` square of the window: red above, blue below.
 void paintRedOverBlue(int size)

@@ -17,8 +17,8 @@ GLint integer(GLenum name)
     return value;
 }
 
-// The part of GL's [min, max] ranges for `names` that every one of them
-// allows.
+// The part of GL's [min, max] ranges for smooth and for aliased drawing that
+// both allow.
 void commonRange(GLenum smooth, GLenum aliased, float& low, float& high)
 {
     GLfloat a[2] = {1.0f, 1.0f};

@@ -53,7 +53,8 @@ void InternalTexture::create()
     // archive's budget, leaves the object without storage rather than
     // raising a GL error.
     const std::optional<TextureFormat> f = textureFormat(format);
-    if (f && storage.claim(name, GL_TEXTURE_2D, width, height, 1, Img::Image::bytesPerPixel(format), mipmapped(filter)))
+    if (f && storage.claim(name, GL_TEXTURE_2D, width, height, 1, Img::Image::bytesPerPixel(format),
+                           mipmapped(filter)))
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f->internal), width, height, 0, f->transfer,
                      GL_UNSIGNED_BYTE, nullptr);
     glDisable(GL_TEXTURE_2D);

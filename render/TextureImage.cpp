@@ -164,7 +164,7 @@ bool TextureImage::create3D()
     // Level 0 only, whatever the filter mode.
     if (claim(volume->getWidth(), volume->getHeight(), volume->getDepth(), volume->getBytesPerPixel(), false))
         glTexImage3D(target, 0, static_cast<GLint>(f->internal), volume->getWidth(), volume->getHeight(),
-                 volume->getDepth(), 0, f->transfer, GL_UNSIGNED_BYTE, volume->getData());
+                     volume->getDepth(), 0, f->transfer, GL_UNSIGNED_BYTE, volume->getData());
     glDisable(target);
     return true;
 }

@@ -46,8 +46,8 @@ bool textureSizeFits(uint32_t target, int64_t width, int64_t height, int64_t dep
 
 uint64_t textureBytes(int64_t width, int64_t height, int64_t depth, int64_t bytesPerTexel, bool mipmapped)
 {
-    // Sides are at most 2^31 and texels at most a few bytes: a level of a
-    // fitting texture stays far below 2^64, and so does the sum of levels.
+    // Called for sides that fit the driver (at most 2^16 or so) and texels of
+    // a few bytes: a level stays far below 2^64, and so does the sum.
     uint64_t total = 0;
     uint64_t w = static_cast<uint64_t>(width);
     uint64_t h = static_cast<uint64_t>(height);
@@ -83,7 +83,8 @@ bool StorageClaim::claimBytes(std::string_view name, uint64_t wanted)
     release();
     if (bytes.take(wanted))
         return true;
-    std::fprintf(stderr, "GL storage of \"%s\" not built: %llu bytes would pass the archive's budget of %llu bytes\n",
+    std::fprintf(stderr,
+                 "GL storage of \"%s\" not built: %llu bytes would pass the archive's budget of %llu bytes\n",
                  std::string(name).c_str(), static_cast<unsigned long long>(wanted),
                  static_cast<unsigned long long>(StorageBudget::kLimit));
     return false;

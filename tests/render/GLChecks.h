@@ -59,9 +59,8 @@ inline int levelCount(GLenum target)
     return levels;
 }
 
-// A quad over the viewport in [0, 1] coordinates from x0 to x1, in white,
-// with t = 0 at the top.
-inline void drawTopDown(float x0 = 0, float x1 = 1)
+// The viewport spans [0, 1] x [0, 1], bottom up, with no depth test.
+inline void loadUnitSquareView()
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -69,6 +68,13 @@ inline void drawTopDown(float x0 = 0, float x1 = 1)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
+}
+
+// A quad over the viewport in [0, 1] coordinates from x0 to x1, in white,
+// with t = 0 at the top.
+inline void drawTopDown(float x0 = 0, float x1 = 1)
+{
+    loadUnitSquareView();
     glColor4f(1, 1, 1, 1);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 1);

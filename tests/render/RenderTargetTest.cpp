@@ -79,12 +79,7 @@ TEST_F(RenderTargetTest, DrawsIntoATargetSmallerThanTheWindowAndSamplesItUpright
     // Clear: red above, blue below; draw green over the left quarter; copy.
     clearArea(0, 32, 128, 32, 1, 0, 0);
     clearArea(0, 0, 128, 32, 0, 0, 1);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
+    TestSupport::loadUnitSquareView();
     glColor4f(0, 1, 0, 1);
     glRectf(0, 0, 0.25f, 1);
     copy->copyFromFrameBuffer(0, 0, 0, 0, 128, 64);
